@@ -1,0 +1,10 @@
+// The texts the program shows in its message boxes, as Shift-JIS (code page
+// 932) bytes for the ANSI calls. messages.cpp is UTF-8 and is compiled with
+// the execution character set CP932.
+#pragma once
+
+extern const char g_szCaption[];        // T: caption of every box
+extern const char g_szRemoved[];        // M1
+extern const char g_szRemovedRestart[]; // M2
+extern const char g_szNotInstalled[];   // M3
+extern const char g_szNotRemoved[];     // M4

@@ -1,0 +1,29 @@
+# Build settings of the product's own code: size first, for the oldest PCs it
+# meets (a USB-era Windows 95 PC may have a Pentium without CMOV), with the
+# headers limited to what Windows 95 and NT 4.0 offer.
+add_library(kr_product_flags INTERFACE)
+target_compile_definitions(kr_product_flags INTERFACE WINVER=0x0400 _WIN32_WINNT=0x0400 STRICT)
+target_compile_options(kr_product_flags INTERFACE
+    -Os -march=i486 -mtune=generic
+    -Wall -Wextra
+    -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit
+    -fno-asynchronous-unwind-tables -fno-stack-protector -fno-ident
+    -ffunction-sections -fdata-sections
+    # Keep gcc from turning our own fill and copy loops back into calls to
+    # memset and memcpy.
+    -fno-tree-loop-distribute-patterns)
+
+# Links a product executable: our own entry code, no C runtime, only the
+# three system DLLs that every Windows 95 has, subsystem 4.0 so that Windows
+# 95 and NT 4.0 start it, and no time stamp so that builds are reproducible.
+function(kr_link_product_exe target)
+    target_link_options(${target} PRIVATE
+        -nostdlib -nostartfiles -s
+        -Wl,--entry=_WinMainCRTStartup
+        -Wl,--subsystem,windows:4.0
+        -Wl,--major-os-version,4 -Wl,--minor-os-version,0
+        -Wl,--gc-sections
+        -Wl,--no-insert-timestamp
+        -Wl,--build-id=none)
+    target_link_libraries(${target} PRIVATE kernel32 user32 advapi32 gcc)
+endfunction()

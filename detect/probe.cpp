@@ -1,0 +1,55 @@
+// The registry probe and the numbered class scans.
+#include "../app/uninst_dlg.h"
+#include "../host/host.h"
+#include "footprint.h"
+#include "match.h"
+
+int CUninstallDlg::ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
+                                    char* pszValue, const char* pszDefault)
+{
+    HKEY hKey;
+    if (HostRegOpenKey(pszKeyPath, &hKey) == ERROR_SUCCESS) {
+        DWORD cb = kPathBufferSize;
+        LONG rc = HostRegQueryValue(hKey, pszValueName, reinterpret_cast<BYTE*>(pszValue), &cb);
+        HostRegCloseKey(hKey);
+        if (rc == ERROR_SUCCESS && cb <= kPathBufferSize) {
+            // The value is exactly the bytes returned; Windows adds no zero
+            // after a REG_BINARY, nor after a string stored without one.
+            if (cb < kPathBufferSize) {
+                pszValue[cb] = '\0';
+                return 1;
+            }
+            // All 260 bytes: text only when it ends inside them.
+            for (unsigned i = 0; i < kPathBufferSize; ++i)
+                if (pszValue[i] == '\0')
+                    return 1;
+        }
+    }
+    RtCopyString(pszValue, kPathBufferSize, pszDefault);
+    return 0;
+}
+
+int CUninstallDlg::ProbeClassInstance(const char* pszClassKeyFormat, int k,
+                                      const char* pszValueName, char* pszKeyPath, char* pszValue)
+{
+    char szInstance[8];
+    if (RtFormat(szInstance, sizeof(szInstance), fp::InstanceFormat, k) < 0 ||
+        RtFormat(pszKeyPath, kPathBufferSize, pszClassKeyFormat, szInstance) < 0) {
+        RtCopyString(pszValue, kPathBufferSize, fp::ProbeDefault);
+        return 0;
+    }
+    return ReadMachineValue(pszKeyPath, pszValueName, pszValue, fp::ProbeDefault);
+}
+
+void CUninstallDlg::ScanClassInstances(const char* pszClassKeyFormat, const char* pszValueName,
+                                       PFN_INSTANCE pfnVisit)
+{
+    // Keys are addressed by number, not enumerated: gaps do not end the scan,
+    // and a visit that deletes the current key does not disturb it.
+    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
+        char szKeyPath[kPathBufferSize];
+        char szValue[kPathBufferSize];
+        if (ProbeClassInstance(pszClassKeyFormat, k, pszValueName, szKeyPath, szValue) == 1)
+            (this->*pfnVisit)(szKeyPath, szValue);
+    }
+}

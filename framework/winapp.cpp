@@ -1,0 +1,93 @@
+#include "framework.h"
+
+namespace {
+CWinApp* g_pApp = NULL;
+}
+
+const MessageMap* CCmdTarget::GetThisMessageMap()
+{
+    static const MessageMapEntry entries[] = {{0, 0, 0}};
+    static const MessageMap map = {NULL, entries};
+    return &map;
+}
+
+const MessageMap* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+bool CCmdTarget::DispatchMapped(UINT nMessage, UINT nId, LRESULT* pResult)
+{
+    for (const MessageMap* map = GetMessageMap(); map != NULL;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : NULL) {
+        for (const MessageMapEntry* e = map->pEntries; e->pfnThunk != 0; ++e) {
+            if (e->nMessage == nMessage && e->nId == nId) {
+                *pResult = e->pfnThunk(this);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp() : m_hInstance(GetModuleHandleA(NULL)), m_pMainWnd(NULL)
+{
+    g_pApp = this;
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return FALSE;
+}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return ::LoadIconA(m_hInstance, MAKEINTRESOURCEA(nIDResource));
+}
+
+void CWinApp::OnHelp()
+{
+    char szPath[MAX_PATH];
+    DWORD n = GetModuleFileNameA(m_hInstance, szPath, sizeof(szPath));
+    if (n == 0 || n >= sizeof(szPath))
+        return;
+    // Replace the extension of the file name (not of a folder) with .hlp.
+    DWORD dot = n;
+    for (DWORD i = n; i > 0; --i) {
+        char c = szPath[i - 1];
+        if (c == '\\' || c == '/')
+            break;
+        if (c == '.') {
+            dot = i - 1;
+            break;
+        }
+    }
+    szPath[dot] = '\0';
+    char szHelp[MAX_PATH];
+    if (RtFormat(szHelp, sizeof(szHelp), "%s.hlp", szPath) < 0)
+        return;
+    DWORD attr = GetFileAttributesA(szHelp);
+    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY))
+        return; // none ships; an error box about it would help nobody
+    HWND hOwner = m_pMainWnd ? m_pMainWnd->m_hWnd : NULL;
+    WinHelpA(hOwner, szHelp, HELP_FINDER, 0);
+}
+
+int AfxWinMain()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != NULL)
+        pApp->InitInstance();
+    // The exit status carries no result.
+    return 0;
+}

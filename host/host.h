@@ -1,0 +1,102 @@
+// The host: every effect the program has on the machine passes through these
+// calls, and through nothing else. The product links the Win32 host
+// (host/win32/); the tests link a simulated machine in its place. Paths are
+// ANSI text in the system code page, at most 260 bytes with the zero.
+//
+// Ownership: handles returned here belong to the caller, who gives each back
+// exactly once (HostRegCloseKey, HostCloseFile); memory from HostAlloc is
+// given back with HostFree. Nothing else is handed over: buffers are the
+// caller's and are only written within the size the caller states.
+#pragma once
+
+#include <windows.h>
+
+// --- The system -------------------------------------------------------------
+
+// GetVersion's packed value: major version in the low byte, minor in the
+// next, bit 31 set on Windows 95/98/Me (and Win32s).
+DWORD HostGetVersion();
+
+// The Windows or system directory, without a trailing backslash, copied into
+// buf (cb bytes). Returns its length without the zero when it fits; 0 when
+// the system cannot give it; a value of cb or more when it does not fit, and
+// then buf holds nothing usable. Callers treat anything but 1..cb-1 as "no
+// directory".
+UINT HostGetWindowsDirectory(char* buf, UINT cb);
+UINT HostGetSystemDirectory(char* buf, UINT cb);
+
+// --- The registry, under HKEY_LOCAL_MACHINE --------------------------------
+
+// Opens path for KEY_QUERY_VALUE. Returns 0 and a handle in *phKey when the
+// key exists and may be read; an error code (2 for a missing key, 5 for no
+// access) and leaves *phKey alone otherwise.
+LONG HostRegOpenKey(const char* path, HKEY* phKey);
+
+// Queries the named value, asking for no type. *pcb gives the buffer's size
+// and receives the number of bytes returned. Returns 0 when the value exists
+// and fits: the buffer then holds exactly the value's stored bytes, with no
+// terminating zero added (a REG_SZ stored without one, a REG_BINARY or a
+// REG_DWORD comes back without one); 2 when the value is missing; 234
+// (ERROR_MORE_DATA) when it is longer than the buffer, and then the buffer's
+// contents are unspecified.
+LONG HostRegQueryValue(HKEY hKey, const char* name, BYTE* buf, DWORD* pcb);
+
+void HostRegCloseKey(HKEY hKey);
+
+// Deletes the key at path together with every key below it, depth first, on
+// every line of Windows. Returns 0 exactly when the key existed and is gone;
+// 2 when it did not exist; another error code when it, or a key below it,
+// could not be deleted (keys already deleted below it stay deleted).
+LONG HostRegDeleteTree(const char* path);
+
+// --- Files --------------------------------------------------------------------
+
+// TRUE when path names an existing file that can be opened with access 0
+// (the handle is closed at once). A directory, a missing file and a missing
+// folder all give FALSE.
+BOOL HostFileExists(const char* path);
+
+// Opens an existing file for reading, with no sharing. Returns
+// INVALID_HANDLE_VALUE when it cannot be opened.
+HANDLE HostOpenFileForRead(const char* path);
+
+// The size of an open file in bytes, or INVALID_FILE_SIZE (0xFFFFFFFF) when
+// it cannot be taken (files of 4 GiB and more count as that too).
+DWORD HostGetFileSize(HANDLE hFile);
+
+// Reads up to cb bytes from the current position into buf. Returns TRUE when
+// the read succeeded; *pcbRead receives the number of bytes read, which can
+// be fewer than cb.
+BOOL HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead);
+
+void HostCloseFile(HANDLE hFile);
+
+// Deletes a file. TRUE when it was deleted; FALSE when it was missing,
+// read-only, held open by another program or could not be reached.
+BOOL HostDeleteFile(const char* path);
+
+// --- Memory for one file's contents -----------------------------------------
+
+// cb bytes from the process heap, or NULL when the heap cannot give them.
+void* HostAlloc(DWORD cb);
+void HostFree(void* p);
+
+// --- Text -------------------------------------------------------------------
+
+// IsTextUnicode(buf, cb, no test mask) as the system answers it. It is an NT
+// function: where the system lacks it the result is 0. Callers compare the
+// result with exactly 1.
+int HostIsTextUnicode(const void* buf, int cb);
+
+// --- The user and the session ---------------------------------------------
+
+// A message box owned by the dialog window hOwner. Returns the button
+// pressed (IDOK is 1, IDCANCEL 2), 0 when the box could not be shown.
+int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT style);
+
+// Sends WM_CLOSE to the dialog: it leaves its modal state and is hidden.
+void HostCloseDialog(HWND hDlg);
+
+// Asks Windows to restart the machine (ExitWindowsEx, EWX_REBOOT). The
+// result is not reported.
+void HostRequestRestart();

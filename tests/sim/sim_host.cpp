@@ -1,0 +1,235 @@
+// The host interface on the simulated machine: each call acts on
+// sim::Current() and is recorded there.
+#include "host/host.h"
+
+#include <cstring>
+
+#include "sim_machine.h"
+
+using sim::Current;
+
+namespace {
+
+UINT CopyDirectory(const char* call, const std::string& dir, bool fails, char* buf, UINT cb)
+{
+    UINT r;
+    if (fails) {
+        r = 0;
+    } else if (dir.size() + 1 > cb) {
+        r = static_cast<UINT>(dir.size() + 1); // Win32: the size needed, buffer untouched
+    } else {
+        std::memcpy(buf, dir.c_str(), dir.size() + 1);
+        r = static_cast<UINT>(dir.size());
+    }
+    Current().Record(call, "", "", static_cast<long>(r), cb);
+    return r;
+}
+
+} // namespace
+
+DWORD HostGetVersion()
+{
+    Current().Record("GetVersion", "", "", static_cast<long>(Current().version));
+    return Current().version;
+}
+
+UINT HostGetWindowsDirectory(char* buf, UINT cb)
+{
+    return CopyDirectory("GetWindowsDirectory", Current().windowsDir, Current().windowsDirFails,
+                         buf, cb);
+}
+
+UINT HostGetSystemDirectory(char* buf, UINT cb)
+{
+    return CopyDirectory("GetSystemDirectory", Current().systemDir, Current().systemDirFails, buf,
+                         cb);
+}
+
+LONG HostRegOpenKey(const char* path, HKEY* phKey)
+{
+    LONG rc = Current().OpenKey(path, phKey);
+    Current().Record("RegOpenKey", path, "", rc);
+    return rc;
+}
+
+LONG HostRegQueryValue(HKEY hKey, const char* name, BYTE* buf, DWORD* pcb)
+{
+    sim::Machine& m = Current();
+    sim::Machine::KeyData* k = m.KeyForHandle(hKey);
+    LONG rc;
+    if (k == nullptr) {
+        rc = ERROR_INVALID_HANDLE;
+    } else {
+        auto it = k->values.find(sim::Fold(name));
+        if (it == k->values.end()) {
+            rc = ERROR_FILE_NOT_FOUND;
+        } else {
+            const std::string& bytes = it->second.second.bytes;
+            if (bytes.size() > *pcb) {
+                rc = ERROR_MORE_DATA; // the buffer is left as it was
+            } else {
+                std::memcpy(buf, bytes.data(), bytes.size());
+                rc = ERROR_SUCCESS;
+            }
+            *pcb = static_cast<DWORD>(bytes.size());
+        }
+    }
+    m.Record("RegQueryValue", k ? k->path : std::string("?"), name, rc);
+    return rc;
+}
+
+void HostRegCloseKey(HKEY hKey)
+{
+    sim::Machine& m = Current();
+    sim::Machine::KeyData* k = m.KeyForHandle(hKey);
+    std::string path = k ? k->path : std::string("?");
+    bool ok = m.CloseKey(hKey);
+    m.Record("RegCloseKey", path, "", ok ? 0 : ERROR_INVALID_HANDLE);
+}
+
+LONG HostRegDeleteTree(const char* path)
+{
+    LONG rc = Current().DeleteTree(path);
+    Current().Record("RegDeleteTree", path, "", rc);
+    return rc;
+}
+
+BOOL HostFileExists(const char* path)
+{
+    sim::File* f = Current().FindFile(path);
+    // Access 0 opens a file even while another program holds it.
+    BOOL r = f != nullptr && !f->openDenied;
+    Current().Record("FileExists", path, "", r);
+    return r;
+}
+
+HANDLE HostOpenFileForRead(const char* path)
+{
+    DWORD err;
+    HANDLE h = Current().OpenFile(path, &err);
+    Current().Record("OpenFileForRead", path, "", h == INVALID_HANDLE_VALUE ? 0 : 1);
+    return h;
+}
+
+DWORD HostGetFileSize(HANDLE hFile)
+{
+    sim::Machine& m = Current();
+    sim::Machine::OpenFileState* s = m.FileForHandle(hFile);
+    sim::File* f = s ? m.FindFile(s->lowerPath) : nullptr;
+    DWORD r = (f == nullptr || f->sizeFails) ? INVALID_FILE_SIZE : static_cast<DWORD>(f->bytes.size());
+    m.Record("GetFileSize", f ? f->path : std::string("?"), "", static_cast<long>(r));
+    return r;
+}
+
+BOOL HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead)
+{
+    sim::Machine& m = Current();
+    sim::Machine::OpenFileState* s = m.FileForHandle(hFile);
+    sim::File* f = s ? m.FindFile(s->lowerPath) : nullptr;
+    *pcbRead = 0;
+    BOOL ok = FALSE;
+    if (f != nullptr && !f->readFails) {
+        size_t left = f->bytes.size() - std::min(s->pos, f->bytes.size());
+        size_t n = std::min<size_t>(cb, left);
+        if (f->shortRead >= 0)
+            n = std::min<size_t>(n, static_cast<size_t>(f->shortRead));
+        std::memcpy(buf, f->bytes.data() + s->pos, n);
+        s->pos += n;
+        *pcbRead = static_cast<DWORD>(n);
+        ok = TRUE;
+    }
+    m.Record("ReadFile", f ? f->path : std::string("?"), "", ok, cb);
+    return ok;
+}
+
+void HostCloseFile(HANDLE hFile)
+{
+    sim::Machine& m = Current();
+    sim::Machine::OpenFileState* s = m.FileForHandle(hFile);
+    sim::File* f = s ? m.FindFile(s->lowerPath) : nullptr;
+    std::string path = f ? f->path : std::string("?");
+    bool ok = m.CloseFile(hFile);
+    m.Record("CloseFile", path, "", ok ? 1 : 0);
+}
+
+BOOL HostDeleteFile(const char* path)
+{
+    DWORD err;
+    BOOL ok = Current().DeleteFile(path, &err);
+    Current().Record("DeleteFile", path, "", ok);
+    return ok;
+}
+
+void* HostAlloc(DWORD cb)
+{
+    void* p = Current().Alloc(cb);
+    Current().Record("Alloc", "", "", p ? 1 : 0, cb);
+    return p;
+}
+
+void HostFree(void* p)
+{
+    if (p == nullptr)
+        return;
+    Current().Free(p);
+    Current().Record("Free", "", "", 1);
+}
+
+namespace {
+
+// The answers of Windows' IsTextUnicode(buf, cb, NULL) for the kinds of text
+// the program meets, as the contract suite checks them against Wine: fewer
+// than 2 bytes or an odd count is never Unicode; a UTF-16LE byte order mark
+// is; otherwise text whose every second byte is mostly zero (and whose other
+// bytes are not) is.
+int SimIsTextUnicode(const unsigned char* p, int cb)
+{
+    if (cb < 2 || (cb & 1))
+        return 0;
+    if (p[0] == 0xFF && p[1] == 0xFE)
+        return 1;
+    if (p[0] == 0xFE && p[1] == 0xFF)
+        return 0;
+    int evenZero = 0, oddZero = 0, pairs = cb / 2;
+    for (int i = 0; i + 1 < cb; i += 2) {
+        evenZero += p[i] == 0;
+        oddZero += p[i + 1] == 0;
+    }
+    return (oddZero * 2 > pairs && evenZero == 0) ? 1 : 0;
+}
+
+} // namespace
+
+int HostIsTextUnicode(const void* buf, int cb)
+{
+    sim::Machine& m = Current();
+    int r = m.isTextUnicodeOverride >= 0 ? m.isTextUnicodeOverride
+                                          : SimIsTextUnicode(static_cast<const unsigned char*>(buf), cb);
+    m.Record("IsTextUnicode", "", "", r, static_cast<unsigned long>(cb));
+    return r;
+}
+
+int HostMessageBox(HWND, const char* text, const char* caption, UINT style)
+{
+    sim::Machine& m = Current();
+    int answer = IDOK;
+    if (!m.boxAnswers.empty()) {
+        answer = m.boxAnswers.front();
+        m.boxAnswers.pop_front();
+    }
+    m.boxes.push_back(sim::MessageBoxCall{text, caption ? caption : "", style, m.dialogClosed});
+    m.Record("MessageBox", text, caption ? caption : "", answer, style);
+    return answer;
+}
+
+void HostCloseDialog(HWND)
+{
+    Current().dialogClosed = true;
+    Current().Record("CloseDialog", "", "", 0);
+}
+
+void HostRequestRestart()
+{
+    Current().restartRequests++;
+    Current().Record("RequestRestart", "", "", 1);
+}

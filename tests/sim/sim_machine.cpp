@@ -1,0 +1,329 @@
+#include "sim_machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+Machine* g_current = nullptr;
+
+// The program's code has no exceptions: a misuse ends the test at once.
+[[noreturn]] void Fatal(const char* what)
+{
+    std::fprintf(stderr, "simulated machine: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+std::string Parent(const std::string& path)
+{
+    size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+} // namespace
+
+std::string Fold(const std::string& s)
+{
+    std::string r = s;
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+std::string Op::Render() const
+{
+    std::string s = call;
+    if (!path.empty())
+        s += " " + path;
+    if (!name.empty())
+        s += " [" + name + "]";
+    char tail[32];
+    std::snprintf(tail, sizeof(tail), " -> %ld", result);
+    return s + tail;
+}
+
+Machine::Machine() {}
+
+void Machine::AddKey(const std::string& path)
+{
+    for (std::string p = path; !p.empty(); p = Parent(p)) {
+        std::string lower = Fold(p);
+        if (keys_.count(lower))
+            break;
+        keys_[lower].path = p;
+    }
+}
+
+void Machine::SetValue(const std::string& key, const std::string& name, DWORD type,
+                       const std::string& bytes)
+{
+    AddKey(key);
+    keys_[Fold(key)].values[Fold(name)] = std::make_pair(name, Value{type, bytes});
+}
+
+void Machine::SetString(const std::string& key, const std::string& name, const std::string& text,
+                        bool terminated)
+{
+    SetValue(key, name, REG_SZ, terminated ? text + std::string(1, '\0') : text);
+}
+
+void Machine::SetDword(const std::string& key, const std::string& name, DWORD v)
+{
+    SetValue(key, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&v), 4));
+}
+
+bool Machine::KeyExists(const std::string& path) const
+{
+    return keys_.count(Fold(path)) != 0;
+}
+
+bool Machine::ValueExists(const std::string& key, const std::string& name) const
+{
+    auto it = keys_.find(Fold(key));
+    return it != keys_.end() && it->second.values.count(Fold(name)) != 0;
+}
+
+std::vector<std::string> Machine::Keys() const
+{
+    std::vector<std::string> r;
+    for (const auto& k : keys_)
+        r.push_back(k.second.path);
+    return r;
+}
+
+void Machine::DenyKey(const std::string& path)
+{
+    AddKey(path);
+    keys_[Fold(path)].denied = true;
+}
+
+File& Machine::AddFile(const std::string& path, const std::string& bytes)
+{
+    File& f = files_[Fold(path)];
+    f = File();
+    f.path = path;
+    f.bytes = bytes;
+    return f;
+}
+
+bool Machine::FileExists(const std::string& path) const
+{
+    return files_.count(Fold(path)) != 0;
+}
+
+File* Machine::FindFile(const std::string& path)
+{
+    auto it = files_.find(Fold(path));
+    return it == files_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Machine::Files() const
+{
+    std::vector<std::string> r;
+    for (const auto& f : files_)
+        r.push_back(f.second.path);
+    return r;
+}
+
+void Machine::Record(const char* call, const std::string& path, const std::string& name,
+                     long result, unsigned long arg)
+{
+    ops.push_back(Op{call, path, name, result, arg});
+}
+
+std::vector<std::string> Machine::Writes() const
+{
+    static const std::set<std::string> writes = {"RegDeleteTree", "DeleteFile", "RequestRestart"};
+    return Calls(writes);
+}
+
+std::vector<std::string> Machine::Calls(const std::set<std::string>& names) const
+{
+    std::vector<std::string> r;
+    for (const Op& op : ops)
+        if (names.count(op.call))
+            r.push_back(op.Render());
+    return r;
+}
+
+Machine::KeyData* Machine::FindKey(const std::string& path)
+{
+    auto it = keys_.find(Fold(path));
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+LONG Machine::OpenKey(const std::string& path, HKEY* phKey)
+{
+    KeyData* k = FindKey(path);
+    if (k == nullptr || path.empty())
+        return ERROR_FILE_NOT_FOUND;
+    if (k->denied)
+        return ERROR_ACCESS_DENIED;
+    unsigned h = nextHandle_++;
+    openKeys_[h] = Fold(path);
+    *phKey = reinterpret_cast<HKEY>(static_cast<uintptr_t>(h));
+    return ERROR_SUCCESS;
+}
+
+Machine::KeyData* Machine::KeyForHandle(HKEY h)
+{
+    auto it = openKeys_.find(static_cast<unsigned>(reinterpret_cast<uintptr_t>(h)));
+    if (it == openKeys_.end())
+        return nullptr;
+    auto k = keys_.find(it->second);
+    return k == keys_.end() ? nullptr : &k->second;
+}
+
+bool Machine::CloseKey(HKEY h)
+{
+    return openKeys_.erase(static_cast<unsigned>(reinterpret_cast<uintptr_t>(h))) != 0;
+}
+
+LONG Machine::DeleteTree(const std::string& path)
+{
+    std::string lower = Fold(path);
+    if (path.empty() || !keys_.count(lower))
+        return ERROR_FILE_NOT_FOUND;
+    // Depth first: the deepest keys go first, and a key that may not be
+    // deleted stops the deletion there, as on Windows.
+    std::vector<std::string> subtree;
+    for (const auto& k : keys_)
+        if (k.first == lower || k.first.compare(0, lower.size() + 1, lower + "\\") == 0)
+            subtree.push_back(k.first);
+    std::sort(subtree.begin(), subtree.end(), [](const std::string& a, const std::string& b) {
+        size_t da = std::count(a.begin(), a.end(), '\\'), db = std::count(b.begin(), b.end(), '\\');
+        return da != db ? da > db : a < b;
+    });
+    for (const std::string& k : subtree) {
+        if (keys_[k].denied)
+            return ERROR_ACCESS_DENIED;
+        keys_.erase(k);
+    }
+    return ERROR_SUCCESS;
+}
+
+HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)
+{
+    File* f = FindFile(path);
+    if (f == nullptr) {
+        *pError = ERROR_FILE_NOT_FOUND;
+        return INVALID_HANDLE_VALUE;
+    }
+    if (f->openDenied) {
+        *pError = ERROR_ACCESS_DENIED;
+        return INVALID_HANDLE_VALUE;
+    }
+    if (f->heldOpen) {
+        *pError = ERROR_SHARING_VIOLATION;
+        return INVALID_HANDLE_VALUE;
+    }
+    unsigned h = nextHandle_++;
+    openFiles_[h] = OpenFileState{Fold(path), 0};
+    *pError = 0;
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(h));
+}
+
+Machine::OpenFileState* Machine::FileForHandle(HANDLE h)
+{
+    auto it = openFiles_.find(static_cast<unsigned>(reinterpret_cast<uintptr_t>(h)));
+    return it == openFiles_.end() ? nullptr : &it->second;
+}
+
+bool Machine::CloseFile(HANDLE h)
+{
+    return openFiles_.erase(static_cast<unsigned>(reinterpret_cast<uintptr_t>(h))) != 0;
+}
+
+bool Machine::DeleteFile(const std::string& path, DWORD* pError)
+{
+    File* f = FindFile(path);
+    if (f == nullptr) {
+        *pError = ERROR_FILE_NOT_FOUND;
+        return false;
+    }
+    if (f->readOnly || f->openDenied) {
+        *pError = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    if (f->heldOpen) {
+        *pError = ERROR_SHARING_VIOLATION;
+        return false;
+    }
+    for (const auto& h : openFiles_)
+        if (h.second.lowerPath == Fold(path)) {
+            *pError = ERROR_SHARING_VIOLATION; // the program's own handle has no sharing
+            return false;
+        }
+    files_.erase(Fold(path));
+    *pError = 0;
+    return true;
+}
+
+void* Machine::Alloc(DWORD cb)
+{
+    if (allocFailAbove >= 0 && cb > static_cast<unsigned long>(allocFailAbove))
+        return nullptr;
+    void* p = nullptr;
+    Block b{cb, nullptr, false};
+    if (guardAllocations) {
+        // The buffer's last byte sits just before a no-access page, so any
+        // read past its end faults at once.
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        size_t page = si.dwPageSize;
+        size_t data = (cb + page - 1) / page * page;
+        if (data == 0)
+            data = page;
+        char* base = static_cast<char*>(
+            VirtualAlloc(nullptr, data + page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (base == nullptr)
+            return nullptr;
+        DWORD old;
+        VirtualProtect(base + data, page, PAGE_NOACCESS, &old);
+        p = base + data - cb;
+        b.base = base;
+        b.virtualAlloc = true;
+    } else {
+        p = std::malloc(cb ? cb : 1);
+        b.base = p;
+    }
+    blocks_[p] = b;
+    bytesAllocated += cb;
+    peakBytesAllocated = std::max(peakBytesAllocated, bytesAllocated);
+    return p;
+}
+
+void Machine::Free(void* p)
+{
+    auto it = blocks_.find(p);
+    if (it == blocks_.end())
+        Fatal("HostFree of a block that HostAlloc did not give");
+    bytesAllocated -= it->second.size;
+    if (it->second.virtualAlloc)
+        VirtualFree(it->second.base, 0, MEM_RELEASE);
+    else
+        std::free(it->second.base);
+    blocks_.erase(it);
+}
+
+Scope::Scope(Machine& m)
+{
+    g_current = &m;
+}
+
+Scope::~Scope()
+{
+    g_current = nullptr;
+}
+
+Machine& Current()
+{
+    if (g_current == nullptr)
+        Fatal("no simulated machine installed (sim::Scope)");
+    return *g_current;
+}
+
+} // namespace sim

@@ -1,0 +1,160 @@
+// A simulated machine behind the host interface (host/host.h): a registry
+// tree with typed raw values, files with contents and attributes, scripted
+// message boxes, fault injection and an ordered record of every host call.
+// Tests build one, install it with sim::Scope, run the program's real code
+// and read back what it did.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// One host call as the program made it.
+struct Op {
+    std::string call;  // "RegOpenKey", "RegQueryValue", "DeleteFile", ...
+    std::string path;  // key path, file path or message text; "" when none
+    std::string name;  // value name, caption; "" when none
+    long result;       // what the call returned to the program
+    unsigned long arg; // a size, a style; 0 when none
+    std::string Render() const; // "DeleteFile C:\WINDOWS\INF\X.INF -> 1"
+};
+
+struct MessageBoxCall {
+    std::string text;
+    std::string caption;
+    UINT style;
+    bool dialogClosedBefore; // WM_CLOSE had reached the dialog before the box
+};
+
+struct Value {
+    DWORD type;
+    std::string bytes; // exactly the stored bytes
+};
+
+struct File {
+    std::string path; // as first written, for listings
+    std::string bytes;
+    bool readOnly = false;     // DeleteFile fails with access denied
+    bool heldOpen = false;     // another program holds it with no sharing
+    bool sizeFails = false;    // GetFileSize fails
+    bool readFails = false;    // ReadFile fails
+    long shortRead = -1;       // when >= 0, a read returns at most this many bytes
+    bool openDenied = false;   // CreateFile fails with access denied
+};
+
+class Machine {
+public:
+    Machine();
+
+    // --- What the host reports about the system.
+    DWORD version = 0xC0000A04; // Windows 98
+    std::string windowsDir = "C:\\WINDOWS";
+    std::string systemDir = "C:\\WINDOWS\\SYSTEM";
+    bool windowsDirFails = false; // GetWindowsDirectory returns 0
+    bool systemDirFails = false;
+
+    // --- Registry (paths under HKEY_LOCAL_MACHINE, case-insensitive).
+    void AddKey(const std::string& path); // with its parents
+    void SetValue(const std::string& key, const std::string& name, DWORD type,
+                  const std::string& bytes); // creates the key
+    // REG_SZ; with terminated the stored bytes end with a zero byte.
+    void SetString(const std::string& key, const std::string& name, const std::string& text,
+                   bool terminated = true);
+    void SetDword(const std::string& key, const std::string& name, DWORD v);
+    bool KeyExists(const std::string& path) const;
+    bool ValueExists(const std::string& key, const std::string& name) const;
+    std::vector<std::string> Keys() const; // every key, sorted case-insensitively
+    void DenyKey(const std::string& path); // open and delete fail with 5
+
+    // --- Files (case-insensitive paths).
+    File& AddFile(const std::string& path, const std::string& bytes = std::string());
+    bool FileExists(const std::string& path) const;
+    File* FindFile(const std::string& path);
+    std::vector<std::string> Files() const;
+
+    // --- Memory for file contents.
+    long allocFailAbove = -1;  // when >= 0, HostAlloc of more bytes fails
+    bool guardAllocations = false; // buffers end against a no-access page
+    size_t bytesAllocated = 0;
+    size_t peakBytesAllocated = 0;
+
+    // --- IsTextUnicode: unset, the simulation answers with the same tests
+    // as Windows' function for what the program meets (see sim_host.cpp).
+    int isTextUnicodeOverride = -1;
+
+    // --- Message boxes: answers in order; IDOK when the script runs out.
+    std::deque<int> boxAnswers;
+    std::vector<MessageBoxCall> boxes;
+    bool dialogClosed = false;
+    int restartRequests = 0;
+
+    // --- The record.
+    std::vector<Op> ops;
+    void Record(const char* call, const std::string& path, const std::string& name, long result,
+                unsigned long arg = 0);
+    // Every call that changes the machine, rendered, in order.
+    std::vector<std::string> Writes() const;
+    // Only the calls named, rendered, in order.
+    std::vector<std::string> Calls(const std::set<std::string>& names) const;
+    void ClearRecord() { ops.clear(); }
+
+    // --- Handles the program holds now (should be 0 after each call of it).
+    int OpenKeyHandles() const { return static_cast<int>(openKeys_.size()); }
+    int OpenFileHandles() const { return static_cast<int>(openFiles_.size()); }
+
+    // --- Used by the host functions.
+    struct KeyData {
+        std::string path;
+        std::map<std::string, std::pair<std::string, Value>> values; // lower name -> (name, value)
+        bool denied = false;
+    };
+    KeyData* FindKey(const std::string& path);
+    LONG OpenKey(const std::string& path, HKEY* phKey);
+    KeyData* KeyForHandle(HKEY h);
+    bool CloseKey(HKEY h);
+    LONG DeleteTree(const std::string& path);
+    HANDLE OpenFile(const std::string& path, DWORD* pError);
+    struct OpenFileState {
+        std::string lowerPath;
+        size_t pos;
+    };
+    OpenFileState* FileForHandle(HANDLE h);
+    bool CloseFile(HANDLE h);
+    bool DeleteFile(const std::string& path, DWORD* pError);
+    void* Alloc(DWORD cb);
+    void Free(void* p);
+
+private:
+    std::map<std::string, KeyData> keys_; // lower path -> key
+    std::map<std::string, File> files_;   // lower path -> file
+    std::map<unsigned, std::string> openKeys_;
+    std::map<unsigned, OpenFileState> openFiles_;
+    unsigned nextHandle_ = 0x100;
+    struct Block {
+        size_t size;
+        void* base; // what to give back
+        bool virtualAlloc;
+    };
+    std::map<void*, Block> blocks_;
+};
+
+// Lower-cases A-Z only, as the registry and the file system compare names.
+std::string Fold(const std::string& s);
+
+// Installs a machine behind the host functions for the scope's lifetime.
+class Scope {
+public:
+    explicit Scope(Machine& m);
+    ~Scope();
+};
+
+Machine& Current();
+
+} // namespace sim
