@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Properties of the built KR420Uninst.exe that a Windows 95 PC and a reviewer
+rely on: a PE32 GUI program of subsystem 4.0, imports only from KERNEL32,
+USER32 and ADVAPI32 (exactly the committed list), no instruction newer than
+the i486, within its size budget, no time stamp or build path inside, and the
+resources as the program shows them.
+
+    check_exe.py EXE SOURCE_DIR BUILD_DIR
+"""
+import os
+import re
+import struct
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pe import PeFile  # noqa: E402
+
+EXE, SOURCE_DIR, BUILD_DIR = sys.argv[1:4]
+OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")
+SIZE_BUDGET = 16 * 1024
+JAPANESE = 1041
+
+
+def load():
+    with open(EXE, "rb") as f:
+        return PeFile(f.read())
+
+
+def utf16z(data, o):
+    """A zero-terminated UTF-16 string at o, or an ordinal (0xFFFF, n); returns (value, next)."""
+    first = struct.unpack_from("<H", data, o)[0]
+    if first == 0xFFFF:
+        return struct.unpack_from("<H", data, o + 2)[0], o + 4
+    end = o
+    while struct.unpack_from("<H", data, end)[0] != 0:
+        end += 2
+    return data[o:end].decode("utf-16-le"), end + 2
+
+
+def align4(o):
+    return (o + 3) & ~3
+
+
+def parse_dialogex(data):
+    ver, sig, _help, exstyle, style, count, x, y, cx, cy = struct.unpack_from("<HHIIIHhhhh", data, 0)
+    assert (ver, sig) == (1, 0xFFFF), "not an extended dialog template"
+    o = 26
+    menu, o = utf16z(data, o)
+    cls, o = utf16z(data, o)
+    title, o = utf16z(data, o)
+    point, weight, italic, charset = struct.unpack_from("<HHBB", data, o)
+    face, o = utf16z(data, o + 6)
+    items = []
+    for _ in range(count):
+        o = align4(o)
+        _hid, iexstyle, istyle, ix, iy, icx, icy, iid = struct.unpack_from("<IIIhhhhi", data, o)
+        o += 24
+        icls, o = utf16z(data, o)
+        ititle, o = utf16z(data, o)
+        extra = struct.unpack_from("<H", data, o)[0]
+        o += 2 + extra
+        items.append(dict(id=iid, cls=icls, text=ititle, rect=(ix, iy, icx, icy), style=istyle,
+                          exstyle=iexstyle))
+    return dict(style=style, exstyle=exstyle, rect=(x, y, cx, cy), menu=menu, cls=cls,
+                title=title, font=(point, weight, italic, charset, face), items=items)
+
+
+def version_strings(data):
+    """{name: value} of every String in the block, and the fixed info and translation."""
+    text = data.decode("utf-16-le", errors="replace")
+    fixed = data.index(struct.pack("<I", 0xFEEF04BD))
+    fms, fls, pms, pls = struct.unpack_from("<IIII", data, fixed + 8)
+    strings = {}
+    for m in re.finditer(r"(FileDescription|FileVersion|ProductVersion|OriginalFilename|ProductName|InternalName)\x00+([^\x00]*)", text):
+        strings[m.group(1)] = m.group(2)
+    blocks = re.findall(r"[0-9a-fA-F]{8}", text)
+    t = data.index("Translation".encode("utf-16-le"))
+    t = align4(t + len("Translation\0".encode("utf-16-le")))
+    lang, cp = struct.unpack_from("<HH", data, t)
+    return strings, (fms, fls, pms, pls), blocks, (lang, cp)
+
+
+class Headers(unittest.TestCase):
+    def test_a_32_bit_gui_program_that_windows_95_starts(self):
+        pe = load()
+        self.assertEqual(0x14C, pe.machine, "i386")
+        self.assertEqual(2, pe.subsystem, "Windows GUI")
+        self.assertEqual((4, 0), (pe.major_subsystem, pe.minor_subsystem))
+        self.assertEqual((4, 0), (pe.major_os, pe.minor_os))
+
+    def test_no_time_stamp_and_no_build_path(self):
+        pe = load()
+        self.assertEqual(0, pe.timestamp)
+        for path in {os.path.realpath(SOURCE_DIR), os.path.realpath(BUILD_DIR), "/usr/"}:
+            self.assertNotIn(path.encode(), pe.data)
+
+    def test_within_size_budget(self):
+        size = os.path.getsize(EXE)
+        self.assertLessEqual(size, SIZE_BUDGET, "KR420Uninst.exe is %d bytes" % size)
+
+
+class Imports(unittest.TestCase):
+    def test_only_the_committed_imports(self):
+        with open(os.path.join(SOURCE_DIR, "tests", "build", "imports.txt")) as f:
+            allowed = sorted(line.split("#")[0].strip() for line in f
+                             if line.split("#")[0].strip())
+        seen = sorted("%s %s" % (dll, fn) for dll, fns in load().imports().items() for fn in fns)
+        self.assertEqual(allowed, seen,
+                         "imports differ from tests/build/imports.txt (each must be exported by "
+                         "Windows 95's own KERNEL32, USER32 or ADVAPI32)")
+
+    def test_only_the_three_system_dlls(self):
+        self.assertLessEqual(set(load().imports()), {"KERNEL32.DLL", "USER32.DLL", "ADVAPI32.DLL"})
+
+
+class Instructions(unittest.TestCase):
+    # P6 and later: conditional moves, FPU compares into EFLAGS, MMX/SSE registers.
+    NEWER_THAN_I486 = re.compile(r"\t(cmov\w*|fcmov\w*|f(u)?comip?|sysenter|rdpmc|ud2)\b|%x?mm\d")
+
+    def test_nothing_newer_than_the_i486(self):
+        out = subprocess.run([OBJDUMP, "-d", "--no-show-raw-insn", EXE], check=True,
+                             capture_output=True, text=True).stdout
+        bad = [line for line in out.splitlines() if self.NEWER_THAN_I486.search(line)]
+        self.assertEqual([], bad[:20])
+
+
+class Resources(unittest.TestCase):
+    def test_dialog_102(self):
+        r = load().resource(5, 102)
+        self.assertIsNotNone(r, "no dialog 102")
+        self.assertEqual(JAPANESE, r[2])
+        d = parse_dialogex(r[3])
+        WS_POPUP, WS_VISIBLE, WS_CAPTION, DS_MODALFRAME, DS_SETFONT = (
+            0x80000000, 0x10000000, 0x00C00000, 0x80, 0x40)
+        self.assertEqual(WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, d["style"])
+        self.assertEqual(0x40000, d["exstyle"], "WS_EX_APPWINDOW only")
+        self.assertEqual((0, 0, 139, 55), d["rect"])
+        self.assertEqual("KR420-BDX For USB アンインストーラ", d["title"])
+        self.assertEqual((9, 0, 0, 1, "ＭＳ Ｐゴシック"), d["font"])
+        self.assertEqual("", d["menu"], "no menu")
+        self.assertEqual("", d["cls"], "the standard dialog class")
+        BUTTON, STATIC = 0x80, 0x82
+        WS_CHILD, WS_TABSTOP, WS_GROUP = 0x40000000, 0x10000, 0x20000
+        expected = [
+            dict(id=1, cls=BUTTON, text="はい", rect=(15, 35, 50, 14),
+                 style=WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x1, exstyle=0),
+            dict(id=2, cls=BUTTON, text="いいえ", rect=(75, 35, 50, 14),
+                 style=WS_CHILD | WS_VISIBLE | WS_TABSTOP, exstyle=0),
+            dict(id=-1, cls=STATIC, text="KR420-BDX For USB を削除します。", rect=(5, 5, 127, 8),
+                 style=WS_CHILD | WS_VISIBLE | WS_GROUP | 0x1, exstyle=0),
+            dict(id=-1, cls=STATIC, text="よろしいですか？", rect=(5, 19, 126, 8),
+                 style=WS_CHILD | WS_VISIBLE | 0x1, exstyle=0),
+        ]
+        self.assertEqual(expected, d["items"])
+
+    def test_icon_group_128(self):
+        pe = load()
+        r = pe.resource(14, 128)
+        self.assertIsNotNone(r, "no icon group 128")
+        self.assertEqual(JAPANESE, r[2])
+        _, kind, count = struct.unpack_from("<HHH", r[3], 0)
+        self.assertEqual((1, 2), (kind, count))
+        sizes = []
+        for i in range(count):
+            w, h, colors, _, planes, bits, _, ident = struct.unpack_from("<BBBBHHIH", r[3], 6 + 14 * i)
+            self.assertEqual((16, 4), (colors, bits))
+            image = pe.resource(3, ident)
+            self.assertIsNotNone(image)
+            bw, bh, _, bbits = struct.unpack_from("<iiHH", image[3], 4)
+            self.assertEqual((w, 2 * h, 4), (bw, bh, bbits))
+            sizes.append((w, h))
+        self.assertEqual([(32, 32), (16, 16)], sizes)
+
+    def test_version_block(self):
+        r = load().resource(16, 1)
+        self.assertIsNotNone(r, "no version resource")
+        strings, fixed, blocks, translation = version_strings(r[3])
+        self.assertIn("041104b0", blocks)
+        self.assertEqual("KR420-BDX For USB Uninstaller", strings["FileDescription"])
+        self.assertEqual("KR420Uninst.exe", strings["OriginalFilename"])
+        self.assertEqual("1, 2, 0, 0", strings["FileVersion"])
+        self.assertEqual("1, 2, 0, 0", strings["ProductVersion"])
+        self.assertEqual((0x00010002, 0, 0x00010002, 0), fixed)
+        self.assertEqual((0x0411, 0x04B0), translation)
+
+    def test_manifest_asks_for_no_elevation(self):
+        r = load().resource(24, 1)
+        self.assertIsNotNone(r, "no application manifest")
+        self.assertIn(b'level="asInvoker"', r[3])
+
+    def test_committed_icon_is_the_generators_output(self):
+        subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "tools", "make_icon.py"), "--check"],
+                       check=True)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
