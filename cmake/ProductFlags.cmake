@@ -8,7 +8,9 @@ target_compile_options(kr_product_flags INTERFACE
     -Wall -Wextra
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit
     -fno-asynchronous-unwind-tables -fno-stack-protector -fno-ident
-    -ffunction-sections -fdata-sections
+    # Functions in sections of their own, so the linker drops those never
+    # called; data stays in .data/.bss, where zero-filled data takes no room.
+    -ffunction-sections
     # Keep gcc from turning our own fill and copy loops back into calls to
     # memset and memcpy.
     -fno-tree-loop-distribute-patterns)
@@ -24,6 +26,9 @@ function(kr_link_product_exe target)
         -Wl,--major-os-version,4 -Wl,--minor-os-version,0
         -Wl,--gc-sections
         -Wl,--no-insert-timestamp
-        -Wl,--build-id=none)
+        -Wl,--build-id=none
+        # Windows 95 to XP load an exe at its preferred base and ignore
+        # relocations; dropping them keeps the program within its 16 KiB.
+        -Wl,--disable-dynamicbase -Wl,--disable-reloc-section)
     target_link_libraries(${target} PRIVATE kernel32 user32 advapi32 gcc)
 endfunction()

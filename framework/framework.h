@@ -50,22 +50,29 @@ protected:                                                                      
     return &map;                                                                                   \
     }
 
-#define ON_COMMAND(id, memberFn)                                                                   \
-    {WM_COMMAND, (id), [](CCmdTarget* p) -> LRESULT {                                              \
-         static_cast<ThisClass*>(p)->memberFn();                                                   \
-         return 0;                                                                                 \
-     }},
+// Thunks are instances of these templates, so every map is constant data
+// that needs no code to build at start-up.
+// T is the class of the map; PM the handler's member type, which names the
+// base class when the handler is inherited (CWinApp::OnHelp).
+template <class T, class PM, PM pfn> LRESULT VoidThunk(CCmdTarget* p)
+{
+    (static_cast<T*>(p)->*pfn)();
+    return 0;
+}
 
-#define ON_WM_PAINT()                                                                              \
-    {WM_PAINT, 0, [](CCmdTarget* p) -> LRESULT {                                                   \
-         static_cast<ThisClass*>(p)->OnPaint();                                                    \
-         return 0;                                                                                 \
-     }},
+template <class T, class PM, PM pfn> LRESULT HcursorThunk(CCmdTarget* p)
+{
+    return reinterpret_cast<LRESULT>((static_cast<T*>(p)->*pfn)());
+}
 
-#define ON_WM_QUERYDRAGICON()                                                                      \
-    {WM_QUERYDRAGICON, 0, [](CCmdTarget* p) -> LRESULT {                                           \
-         return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(p)->OnQueryDragIcon());          \
-     }},
+#define KR_THUNK(kind, memberFn)                                                                   \
+    &kind<ThisClass, decltype(&ThisClass::memberFn), &ThisClass::memberFn>
+
+#define ON_COMMAND(id, memberFn) {WM_COMMAND, (id), KR_THUNK(VoidThunk, memberFn)},
+
+#define ON_WM_PAINT() {WM_PAINT, 0, KR_THUNK(VoidThunk, OnPaint)},
+
+#define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, KR_THUNK(HcursorThunk, OnQueryDragIcon)},
 
 // The standard Help command (F1).
 #define ID_HELP 0xE146
