@@ -13,8 +13,8 @@ int CUninstallDlg::ReadMachineValue(const char* pszKeyPath, const char* pszValue
         LONG rc = HostRegQueryValue(hKey, pszValueName, reinterpret_cast<BYTE*>(pszValue), &cb);
         HostRegCloseKey(hKey);
         if (rc == ERROR_SUCCESS && cb <= kPathBufferSize) {
-            // The value is exactly the bytes returned; Windows adds no zero
-            // after a REG_BINARY, nor after a string stored without one.
+            // The value is exactly the bytes returned: Windows adds no zero
+            // after a REG_BINARY or REG_DWORD, so the text ends after them.
             if (cb < kPathBufferSize) {
                 pszValue[cb] = '\0';
                 return 1;

@@ -28,17 +28,18 @@ UINT HostGetSystemDirectory(char* buf, UINT cb);
 // --- The registry, under HKEY_LOCAL_MACHINE --------------------------------
 
 // Opens path for KEY_QUERY_VALUE. Returns 0 and a handle in *phKey when the
-// key exists and may be read; an error code (2 for a missing key, 5 for no
-// access) and leaves *phKey alone otherwise.
+// key exists and may be read; otherwise an error code (2 for a missing key,
+// 5 for no access), and *phKey holds no handle to close.
 LONG HostRegOpenKey(const char* path, HKEY* phKey);
 
 // Queries the named value, asking for no type. *pcb gives the buffer's size
 // and receives the number of bytes returned. Returns 0 when the value exists
-// and fits: the buffer then holds exactly the value's stored bytes, with no
-// terminating zero added (a REG_SZ stored without one, a REG_BINARY or a
-// REG_DWORD comes back without one); 2 when the value is missing; 234
-// (ERROR_MORE_DATA) when it is longer than the buffer, and then the buffer's
-// contents are unspecified.
+// and fits: the buffer then holds the bytes the system returns and nothing
+// after them. A REG_BINARY or REG_DWORD comes back exactly as stored, with no
+// terminating zero; a REG_SZ stored without its zero may come back with one
+// added and counted (Wine adds it, so 260 such bytes no longer fit a 260-byte
+// buffer). Returns 2 when the value is missing; 234 (ERROR_MORE_DATA) when it
+// is longer than the buffer, and then the buffer's contents are unspecified.
 LONG HostRegQueryValue(HKEY hKey, const char* name, BYTE* buf, DWORD* pcb);
 
 void HostRegCloseKey(HKEY hKey);

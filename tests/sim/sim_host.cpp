@@ -8,7 +8,8 @@
 
 using sim::Current;
 
-namespace {
+namespace
+{
 
 UINT CopyDirectory(const char* call, const std::string& dir, bool fails, char* buf, UINT cb)
 {
@@ -64,7 +65,13 @@ LONG HostRegQueryValue(HKEY hKey, const char* name, BYTE* buf, DWORD* pcb)
         if (it == k->values.end()) {
             rc = ERROR_FILE_NOT_FOUND;
         } else {
-            const std::string& bytes = it->second.second.bytes;
+            const sim::Value& v = it->second.second;
+            // A REG_SZ of one byte or more stored without its zero is read
+            // as though it had one: the zero is added and counted, and it
+            // must fit too.
+            std::string bytes = v.bytes;
+            if (v.type == REG_SZ && !bytes.empty() && bytes.back() != '\0')
+                bytes += '\0';
             if (bytes.size() > *pcb) {
                 rc = ERROR_MORE_DATA; // the buffer is left as it was
             } else {
@@ -116,7 +123,8 @@ DWORD HostGetFileSize(HANDLE hFile)
     sim::Machine& m = Current();
     sim::Machine::OpenFileState* s = m.FileForHandle(hFile);
     sim::File* f = s ? m.FindFile(s->lowerPath) : nullptr;
-    DWORD r = (f == nullptr || f->sizeFails) ? INVALID_FILE_SIZE : static_cast<DWORD>(f->bytes.size());
+    DWORD r =
+        (f == nullptr || f->sizeFails) ? INVALID_FILE_SIZE : static_cast<DWORD>(f->bytes.size());
     m.Record("GetFileSize", f ? f->path : std::string("?"), "", static_cast<long>(r));
     return r;
 }
@@ -175,7 +183,8 @@ void HostFree(void* p)
     Current().Record("Free", "", "", 1);
 }
 
-namespace {
+namespace
+{
 
 // The answers of Windows' IsTextUnicode(buf, cb, NULL) for the kinds of text
 // the program meets, as the contract suite checks them against Wine: fewer
@@ -203,8 +212,9 @@ int SimIsTextUnicode(const unsigned char* p, int cb)
 int HostIsTextUnicode(const void* buf, int cb)
 {
     sim::Machine& m = Current();
-    int r = m.isTextUnicodeOverride >= 0 ? m.isTextUnicodeOverride
-                                          : SimIsTextUnicode(static_cast<const unsigned char*>(buf), cb);
+    int r = m.isTextUnicodeOverride >= 0
+                ? m.isTextUnicodeOverride
+                : SimIsTextUnicode(static_cast<const unsigned char*>(buf), cb);
     m.Record("IsTextUnicode", "", "", r, static_cast<unsigned long>(cb));
     return r;
 }

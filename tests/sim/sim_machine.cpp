@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace sim {
+namespace sim
+{
 
-namespace {
+namespace
+{
 Machine* g_current = nullptr;
 
 // The program's code has no exceptions: a misuse ends the test at once.
@@ -157,11 +159,16 @@ Machine::KeyData* Machine::FindKey(const std::string& path)
 
 LONG Machine::OpenKey(const std::string& path, HKEY* phKey)
 {
+    // A failed open clears the caller's handle, as Wine does.
     KeyData* k = FindKey(path);
-    if (k == nullptr || path.empty())
+    if (k == nullptr || path.empty()) {
+        *phKey = NULL;
         return ERROR_FILE_NOT_FOUND;
-    if (k->denied)
+    }
+    if (k->denied) {
+        *phKey = NULL;
         return ERROR_ACCESS_DENIED;
+    }
     unsigned h = nextHandle_++;
     openKeys_[h] = Fold(path);
     *phKey = reinterpret_cast<HKEY>(static_cast<uintptr_t>(h));
@@ -220,6 +227,12 @@ HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)
         *pError = ERROR_SHARING_VIOLATION;
         return INVALID_HANDLE_VALUE;
     }
+    // The program's own read handles share nothing either.
+    for (const auto& open : openFiles_)
+        if (open.second.lowerPath == Fold(path)) {
+            *pError = ERROR_SHARING_VIOLATION;
+            return INVALID_HANDLE_VALUE;
+        }
     unsigned h = nextHandle_++;
     openFiles_[h] = OpenFileState{Fold(path), 0};
     *pError = 0;
@@ -290,6 +303,8 @@ void* Machine::Alloc(DWORD cb)
         p = std::malloc(cb ? cb : 1);
         b.base = p;
     }
+    for (size_t i = 0; !staleHeapBytes.empty() && i < cb; ++i)
+        static_cast<char*>(p)[i] = staleHeapBytes[i % staleHeapBytes.size()];
     blocks_[p] = b;
     bytesAllocated += cb;
     peakBytesAllocated = std::max(peakBytesAllocated, bytesAllocated);

@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace sim
+{
 
 // One host call as the program made it.
 struct Op {
-    std::string call;  // "RegOpenKey", "RegQueryValue", "DeleteFile", ...
-    std::string path;  // key path, file path or message text; "" when none
-    std::string name;  // value name, caption; "" when none
-    long result;       // what the call returned to the program
-    unsigned long arg; // a size, a style; 0 when none
+    std::string call;           // "RegOpenKey", "RegQueryValue", "DeleteFile", ...
+    std::string path;           // key path, file path or message text; "" when none
+    std::string name;           // value name, caption; "" when none
+    long result;                // what the call returned to the program
+    unsigned long arg;          // a size, a style; 0 when none
     std::string Render() const; // "DeleteFile C:\WINDOWS\INF\X.INF -> 1"
 };
 
@@ -41,15 +42,16 @@ struct Value {
 struct File {
     std::string path; // as first written, for listings
     std::string bytes;
-    bool readOnly = false;     // DeleteFile fails with access denied
-    bool heldOpen = false;     // another program holds it with no sharing
-    bool sizeFails = false;    // GetFileSize fails
-    bool readFails = false;    // ReadFile fails
-    long shortRead = -1;       // when >= 0, a read returns at most this many bytes
-    bool openDenied = false;   // CreateFile fails with access denied
+    bool readOnly = false;   // DeleteFile fails with access denied
+    bool heldOpen = false;   // another program holds it with no sharing
+    bool sizeFails = false;  // GetFileSize fails
+    bool readFails = false;  // ReadFile fails
+    long shortRead = -1;     // when >= 0, a read returns at most this many bytes
+    bool openDenied = false; // CreateFile fails with access denied
 };
 
-class Machine {
+class Machine
+{
 public:
     Machine();
 
@@ -80,8 +82,10 @@ public:
     std::vector<std::string> Files() const;
 
     // --- Memory for file contents.
-    long allocFailAbove = -1;  // when >= 0, HostAlloc of more bytes fails
+    long allocFailAbove = -1;      // when >= 0, HostAlloc of more bytes fails
     bool guardAllocations = false; // buffers end against a no-access page
+    std::string staleHeapBytes;    // when set, new blocks hold these bytes, repeated, as
+                                   // memory that held something before
     size_t bytesAllocated = 0;
     size_t peakBytesAllocated = 0;
 
@@ -149,7 +153,8 @@ private:
 std::string Fold(const std::string& s);
 
 // Installs a machine behind the host functions for the scope's lifetime.
-class Scope {
+class Scope
+{
 public:
     explicit Scope(Machine& m);
     ~Scope();

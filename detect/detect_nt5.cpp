@@ -1,0 +1,113 @@
+// Detection on Windows 2000 and later NT 5.x: the product's INF files in the
+// Windows INF directory, and the numbered OEM copies the system made of
+// them, found by their contents. Their paths go to the removal list.
+#include "../app/uninst_dlg.h"
+#include "../host/host.h"
+#include "footprint.h"
+
+namespace
+{
+
+// Appends pszFirst and, when given, pszSecond to the removal list: both or
+// neither, so that an OEM INF never goes without its precompiled file, and
+// never past the list's last slot. False when they do not go in.
+bool AppendToRemovalList(CUninstallDlg& dlg, const char* pszFirst, const char* pszSecond)
+{
+    unsigned nPaths = pszSecond ? 2 : 1;
+    if (dlg.m_nRemoveCount > kRemovalSlots - nPaths)
+        return false;
+    CString* pSlots = &dlg.m_astrRemove[dlg.m_nRemoveCount];
+    if (!pSlots[0].Assign(pszFirst) || (pszSecond && !pSlots[1].Assign(pszSecond))) {
+        pSlots[0].Empty();
+        return false;
+    }
+    dlg.m_nRemoveCount += nPaths;
+    return true;
+}
+
+// Reads the open file whole into a buffer of its size and tests it. A file
+// whose size cannot be taken, whose buffer cannot be had or whose read fails
+// does not match; after a short read only the bytes read are looked at.
+BOOL OpenFileNamesProduct(CUninstallDlg& dlg, HANDLE hFile)
+{
+    DWORD cbFile = HostGetFileSize(hFile);
+    if (cbFile == INVALID_FILE_SIZE)
+        return FALSE;
+    BYTE* pData = static_cast<BYTE*>(HostAlloc(cbFile));
+    if (pData == NULL)
+        return FALSE;
+    DWORD cbRead = 0;
+    BOOL bFound = FALSE;
+    if (HostReadFile(hFile, pData, cbFile, &cbRead) && cbRead <= cbFile)
+        bFound = dlg.ContainsProductName(pData, cbRead);
+    HostFree(pData);
+    return bFound;
+}
+
+} // namespace
+
+DetectionVerdict CUninstallDlg::DetectOnNt5()
+{
+    DetectionVerdict verdict = 0;
+    char szWindowsDir[kPathBufferSize];
+    char szInfDir[kPathBufferSize];
+    // Every path below is in the INF directory: without it nothing is looked at.
+    UINT cch = HostGetWindowsDirectory(szWindowsDir, sizeof(szWindowsDir));
+    if (cch == 0 || cch >= sizeof(szWindowsDir) ||
+        RtFormat(szInfDir, sizeof(szInfDir), fp::I_InfDirFormat, szWindowsDir) < 0)
+        return verdict;
+
+    char szPath[kPathBufferSize];
+    char szPnfPath[kPathBufferSize];
+    for (int n = fp::kFirstOemInf; n <= fp::kLastOemInf; ++n) {
+        // The system numbers its OEM copies without leading zeros.
+        if (RtFormat(szPath, sizeof(szPath), fp::N1_OemInf, szInfDir, n) < 0)
+            continue;
+        HANDLE hFile = HostOpenFileForRead(szPath);
+        if (hFile == INVALID_HANDLE_VALUE)
+            continue;
+        BOOL bFound = OpenFileNamesProduct(*this, hFile);
+        HostCloseFile(hFile);
+        // The precompiled copy is listed whether or not it exists: deleting
+        // a missing file costs nothing.
+        if (bFound && RtFormat(szPnfPath, sizeof(szPnfPath), fp::N2_OemPnf, szInfDir, n) >= 0 &&
+            AppendToRemovalList(*this, szPath, szPnfPath))
+            verdict |= VERDICT_FOUND;
+    }
+
+    static const char* const apszOwnInfs[] = {fp::N3_UsbInf, fp::N4_ModemInf};
+    for (unsigned i = 0; i < sizeof(apszOwnInfs) / sizeof(apszOwnInfs[0]); ++i)
+        if (RtFormat(szPath, sizeof(szPath), apszOwnInfs[i], szInfDir) >= 0 &&
+            HostFileExists(szPath) && AppendToRemovalList(*this, szPath, NULL))
+            verdict |= VERDICT_FOUND;
+    return verdict;
+}
+
+BOOL CUninstallDlg::ContainsProductName(const BYTE* pData, DWORD cb)
+{
+    const unsigned nChars = fp::kSearchPatternChars;
+    const char* pszPattern = fp::SearchPattern;
+    if (HostIsTextUnicode(pData, static_cast<int>(cb)) == 1) {
+        // UTF-16 is compared exactly, at every byte offset: the name need
+        // not start on an even offset.
+        if (cb < 2 * nChars)
+            return FALSE;
+        for (DWORD k = 0; k <= cb - 2 * nChars; ++k) {
+            unsigned i = 0;
+            while (i < nChars && pData[k + 2 * i] == static_cast<BYTE>(pszPattern[i]) &&
+                   pData[k + 2 * i + 1] == 0)
+                ++i;
+            if (i == nChars)
+                return TRUE;
+        }
+        return FALSE;
+    }
+    // ANSI folds A-Z only. The last offset counts: a file can end with the
+    // name.
+    if (cb < nChars)
+        return FALSE;
+    for (DWORD k = 0; k <= cb - nChars; ++k)
+        if (RtStrNICmp(reinterpret_cast<const char*>(pData) + k, pszPattern, nChars) == 0)
+            return TRUE;
+    return FALSE;
+}

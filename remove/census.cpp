@@ -1,0 +1,27 @@
+// The census of adapters that share the VxD port-driver stack: before the
+// shared files go, it asks whether a sibling of the product still has an
+// instance in the USB device class.
+#include "../app/uninst_dlg.h"
+#include "../detect/footprint.h"
+#include "../framework/rt.h"
+
+BOOL CUninstallDlg::HasSiblingAdapters()
+{
+    unsigned char present = 0;
+    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
+        char szKeyPath[kPathBufferSize];
+        char szDesc[kPathBufferSize];
+        if (ProbeClassInstance(fp::K1_UsbClass, k, fp::V_DriverDesc, szKeyPath, szDesc) != 1)
+            continue;
+        // Each text is compared over its own length and the first row that
+        // matches counts alone: "QLMB-207 ..." must not also count as
+        // "QLMB ...", which the order of the rows already rules out.
+        for (int i = 0; i < fp::kFamilySize; ++i) {
+            if (RtStrNICmp(szDesc, fp::Family[i].text, fp::Family[i].chars) == 0) {
+                present |= fp::Family[i].bit;
+                break;
+            }
+        }
+    }
+    return (present & ~fp::kProductFamilyBit) != 0 ? TRUE : FALSE;
+}

@@ -1,0 +1,174 @@
+// The file calls: the existence probe that detection and removal ask before
+// they act, the whole-file read of an OEM INF copy, and the deletion.
+#include <algorithm>
+#include <string>
+
+#include "host/host.h"
+#include "scratch.h"
+
+namespace contract
+{
+namespace
+{
+
+// Bytes of every value, zeros and high bytes among them. Detection reads an
+// INF whole in one call, so the checks use files larger than 64 KiB.
+std::string Contents(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return s;
+}
+
+// The machine the file checks start on.
+void SeedFiles(Scratch& s)
+{
+    s.AddFile("inf\\plain.inf", "[Version]\r\nSignature=\"$CHICAGO$\"\r\n");
+    s.AddFile("inf\\empty.inf", "");
+    s.AddFile("inf\\readonly.inf", "[Version]\r\n");
+    s.MakeReadOnly("inf\\readonly.inf");
+    s.AddFile("inf\\held.inf", "[Version]\r\n");
+    s.HoldOpen("inf\\held.inf");
+    s.AddFolder("inf\\Other");
+}
+
+struct ExistsCase {
+    const char* rel;
+    BOOL exists;
+};
+
+TEST_F(HostContract, FileExistsOnlyForFiles)
+{
+    SeedFiles(S());
+    const ExistsCase cases[] = {
+        {"inf\\plain.inf", TRUE},
+        {"INF\\PLAIN.INF", TRUE},
+        {"inf\\empty.inf", TRUE},
+        {"inf\\readonly.inf", TRUE},
+        {"inf\\held.inf", TRUE}, // access 0 is not refused by another program's lock
+        {"inf\\Other", FALSE},   // a folder
+        {"inf", FALSE},
+        {"inf\\missing.inf", FALSE},
+        {"missing\\plain.inf", FALSE},
+        {"inf\\plain.inf\\plain.inf", FALSE}, // a file where a folder should be
+    };
+    for (const ExistsCase& c : cases)
+        EXPECT_EQ(c.exists, HostFileExists(S().Path(c.rel).c_str())) << c.rel;
+}
+
+TEST_F(HostContract, OpenSizeAndReadGiveTheWholeFileInOneRead)
+{
+    const std::string bytes = Contents(70000);
+    S().AddFile("inf\\oem3.inf", bytes);
+
+    HANDLE h = HostOpenFileForRead(S().Path("inf\\oem3.inf").c_str());
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    ASSERT_EQ(bytes.size(), HostGetFileSize(h));
+    std::string buf(bytes.size() + 16, '\x5A');
+    DWORD cbRead = 12345;
+    EXPECT_TRUE(HostReadFile(h, &buf[0], static_cast<DWORD>(buf.size()), &cbRead));
+    EXPECT_EQ(bytes.size(), cbRead);
+    EXPECT_TRUE(buf.compare(0, bytes.size(), bytes) == 0) << "the bytes read differ";
+    EXPECT_EQ(std::string(16, '\x5A'), buf.substr(bytes.size())) << "written past the file";
+
+    // At the end a read succeeds with nothing.
+    cbRead = 12345;
+    EXPECT_TRUE(HostReadFile(h, &buf[0], 16, &cbRead));
+    EXPECT_EQ(0u, cbRead);
+    HostCloseFile(h);
+}
+
+TEST_F(HostContract, AnEmptyFileHasSizeZeroAndReadsNothing)
+{
+    S().AddFile("inf\\oem0.inf", "");
+    HANDLE h = HostOpenFileForRead(S().Path("inf\\oem0.inf").c_str());
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ(0u, HostGetFileSize(h));
+    char buf[4];
+    DWORD cbRead = 99;
+    EXPECT_TRUE(HostReadFile(h, buf, 0, &cbRead));
+    EXPECT_EQ(0u, cbRead);
+    HostCloseFile(h);
+}
+
+TEST_F(HostContract, OpenForReadOnlyWhatCanBeRead)
+{
+    SeedFiles(S());
+    const ExistsCase cases[] = {
+        {"inf\\plain.inf", TRUE},      {"inf\\readonly.inf", TRUE},
+        {"inf\\held.inf", FALSE}, // another program's handle has no sharing
+        {"inf\\Other", FALSE},         {"inf\\missing.inf", FALSE},
+        {"missing\\plain.inf", FALSE},
+    };
+    for (const ExistsCase& c : cases) {
+        HANDLE h = HostOpenFileForRead(S().Path(c.rel).c_str());
+        EXPECT_EQ(c.exists, h != INVALID_HANDLE_VALUE) << c.rel;
+        if (h != INVALID_HANDLE_VALUE)
+            HostCloseFile(h);
+    }
+}
+
+// The program's own read handle shares nothing either: while it is open the
+// file cannot be opened again or deleted, but its existence still shows.
+TEST_F(HostContract, TheProgramsOwnReadHandleSharesNothing)
+{
+    S().AddFile("inf\\oem1.inf", "[Version]\r\n");
+    const std::string path = S().Path("inf\\oem1.inf");
+    HANDLE h = HostOpenFileForRead(path.c_str());
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+
+    EXPECT_TRUE(HostFileExists(path.c_str()));
+    HANDLE second = HostOpenFileForRead(path.c_str());
+    EXPECT_EQ(INVALID_HANDLE_VALUE, second);
+    if (second != INVALID_HANDLE_VALUE)
+        HostCloseFile(second);
+    EXPECT_FALSE(HostDeleteFile(path.c_str()));
+    EXPECT_TRUE(S().FileExists("inf\\oem1.inf"));
+
+    HostCloseFile(h);
+    EXPECT_TRUE(HostDeleteFile(path.c_str()));
+    EXPECT_FALSE(S().FileExists("inf\\oem1.inf"));
+}
+
+TEST_F(HostContract, DeleteRemovesFilesAndRefusesTheRest)
+{
+    SeedFiles(S());
+    struct DeleteCase {
+        const char* rel;
+        BOOL deleted;
+    } cases[] = {
+        {"inf\\PLAIN.inf", TRUE}, {"inf\\empty.inf", TRUE},    {"inf\\readonly.inf", FALSE},
+        {"inf\\held.inf", FALSE}, {"inf\\missing.inf", FALSE}, {"missing\\plain.inf", FALSE},
+    };
+    for (const DeleteCase& c : cases) {
+        bool before = S().FileExists(c.rel);
+        EXPECT_EQ(c.deleted, HostDeleteFile(S().Path(c.rel).c_str())) << c.rel;
+        EXPECT_EQ(before && !c.deleted, S().FileExists(c.rel)) << c.rel;
+    }
+    EXPECT_FALSE(HostDeleteFile(S().Path("inf\\Other").c_str())) << "a folder is not a file";
+    EXPECT_TRUE(S().FolderExists("inf\\Other"));
+}
+
+TEST_F(HostContract, AllocGivesWhatTheHeapCanAndNullOtherwise)
+{
+    // A zero-byte INF gets a zero-byte buffer.
+    void* none = HostAlloc(0);
+    EXPECT_NE(nullptr, none);
+    HostFree(none);
+
+    void* p = HostAlloc(70000);
+    ASSERT_NE(nullptr, p);
+    std::fill(static_cast<char*>(p), static_cast<char*>(p) + 70000, 'x');
+    HostFree(p);
+
+    // The largest size GetFileSize reports for a real file.
+    void* huge = HostAlloc(INVALID_FILE_SIZE - 1);
+    EXPECT_EQ(nullptr, huge);
+    if (huge != nullptr)
+        HostFree(huge);
+    HostFree(nullptr);
+}
+
+} // namespace
+} // namespace contract

@@ -1,0 +1,207 @@
+// The registry calls: open, query and delete under HKEY_LOCAL_MACHINE, as
+// detection reads values into 260-byte buffers and removal deletes trees.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "scratch.h"
+
+namespace contract
+{
+namespace
+{
+
+const BYTE kUntouched = 0xCC;
+
+std::string Sz(const std::string& text)
+{
+    return text + std::string(1, '\0');
+}
+
+// A key opened through the host, given back at the end of the check.
+class OpenKey
+{
+public:
+    explicit OpenKey(const std::string& path) : rc_(HostRegOpenKey(path.c_str(), &h_)) {}
+    ~OpenKey()
+    {
+        if (rc_ == ERROR_SUCCESS)
+            HostRegCloseKey(h_);
+    }
+    LONG rc() const { return rc_; }
+    HKEY get() const { return h_; }
+
+private:
+    HKEY h_ = NULL;
+    LONG rc_;
+};
+
+struct QueryCase {
+    const char* what;
+    DWORD type;
+    std::string stored;
+    DWORD cb;             // the caller's buffer size
+    LONG rc;              // 0: the bytes below come back, nothing after them
+    std::string returned; // "": exactly the stored bytes
+};
+
+const std::string k260(260, 'A');
+
+const std::vector<QueryCase> kQueries = {
+    {"3-byte REG_BINARY", REG_BINARY, std::string("\x01\x00\xFE", 3), 260, 0, ""},
+    {"REG_DWORD", REG_DWORD, std::string("\x13\x02\x00\x00", 4), 260, 0, ""},
+    {"REG_SZ with its zero", REG_SZ, Sz("USB\\VID_0D5A&PID_0213"), 260, 0, ""},
+    // Stored without its zero, a REG_SZ of one byte or more is read as
+    // though it had one: the zero is added and counted, so it must fit in
+    // the buffer too.
+    {"REG_SZ without a zero", REG_SZ, "VRKUSB", 260, 0, Sz("VRKUSB")},
+    {"REG_SZ without a zero, buffer of its size", REG_SZ, "VRKUSB", 6, ERROR_MORE_DATA, ""},
+    {"REG_SZ of no bytes", REG_SZ, "", 260, 0, ""},
+    {"REG_SZ with a zero inside", REG_SZ, Sz(std::string("VRK\0USB", 7)), 260, 0, ""},
+    {"REG_SZ with a zero inside, none at the end", REG_SZ, std::string("VRK\0USB", 7), 260, 0,
+     Sz(std::string("VRK\0USB", 7))},
+    {"REG_SZ of 259 bytes, no zero", REG_SZ, std::string(259, 'n'), 260, 0,
+     Sz(std::string(259, 'n'))},
+    {"REG_SZ of 260 bytes, no zero", REG_SZ, k260, 260, ERROR_MORE_DATA, ""},
+    {"empty REG_SZ", REG_SZ, Sz(""), 260, 0, ""},
+    {"Shift-JIS REG_SZ", REG_SZ, Sz("\x83\x8f\x81\x5b\x83\x8b\x83\x68 KR420"), 260, 0, ""},
+    {"REG_SZ of 259 characters and the zero", REG_SZ, Sz(std::string(259, 'x')), 260, 0, ""},
+    {"REG_SZ of 260 characters and the zero", REG_SZ, Sz(k260), 260, ERROR_MORE_DATA, ""},
+    {"REG_BINARY filling the buffer", REG_BINARY, k260, 260, 0, ""},
+    {"REG_BINARY one byte too long", REG_BINARY, k260 + "B", 260, ERROR_MORE_DATA, ""},
+    {"3-byte REG_BINARY, 3-byte buffer", REG_BINARY, "abc", 3, 0, ""},
+    {"3-byte REG_BINARY, 2-byte buffer", REG_BINARY, "abc", 2, ERROR_MORE_DATA, ""},
+    {"REG_SZ with its zero, buffer without room for it", REG_SZ, Sz("abc"), 3, ERROR_MORE_DATA, ""},
+};
+
+TEST_F(HostContract, QueryFillsTheBufferWithTheValueAndNothingElse)
+{
+    for (size_t i = 0; i < kQueries.size(); ++i) {
+        const QueryCase& c = kQueries[i];
+        SCOPED_TRACE(c.what);
+        std::string name = "Value" + std::to_string(i);
+        S().SetValue("Values", name, c.type, c.stored);
+        OpenKey key(S().Key("Values"));
+        ASSERT_EQ(0, key.rc());
+
+        BYTE buf[300];
+        std::memset(buf, kUntouched, sizeof(buf));
+        DWORD cb = c.cb;
+        LONG rc = HostRegQueryValue(key.get(), name.c_str(), buf, &cb);
+        EXPECT_EQ(c.rc, rc);
+        if (rc != ERROR_SUCCESS || c.rc != ERROR_SUCCESS)
+            continue;
+        const std::string& expected = c.returned.empty() ? c.stored : c.returned;
+        EXPECT_EQ(expected.size(), cb);
+        if (cb != expected.size())
+            continue;
+        EXPECT_EQ(expected, std::string(reinterpret_cast<char*>(buf), cb));
+        // Nothing is written past the bytes counted.
+        DWORD k = cb;
+        while (k < sizeof(buf) && buf[k] == kUntouched)
+            ++k;
+        EXPECT_EQ(sizeof(buf), k) << "byte " << k << " written";
+    }
+}
+
+TEST_F(HostContract, ValueNamesAndKeyPathsIgnoreCase)
+{
+    S().SetValue("Class\\Usb\\0000", "DriverDesc", REG_SZ, Sz("KR420-BDX USB Port Adapter"));
+    OpenKey key(S().Key("CLASS\\usb\\0000"));
+    ASSERT_EQ(0, key.rc());
+    char buf[260];
+    DWORD cb = sizeof(buf);
+    EXPECT_EQ(0, HostRegQueryValue(key.get(), "DRIVERDESC", reinterpret_cast<BYTE*>(buf), &cb));
+    EXPECT_STREQ("KR420-BDX USB Port Adapter", buf);
+}
+
+TEST_F(HostContract, MissingKeyAndMissingValueBothGive2)
+{
+    S().SetValue("Enum\\USB", "HardwareID", REG_SZ, Sz("USB\\VID_0D5A&PID_0213"));
+
+    const char* missing[] = {"Enum\\USB\\Missing", "Missing\\Below\\Missing", "Enum\\US"};
+    for (const char* rel : missing) {
+        SCOPED_TRACE(rel);
+        HKEY h = reinterpret_cast<HKEY>(0x1234);
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND, HostRegOpenKey(S().Key(rel).c_str(), &h));
+        // A failed open clears the handle: nothing that looks like a key is
+        // left for a caller to close.
+        EXPECT_EQ(NULL, h);
+    }
+
+    // A key with sub-keys and no values of its own opens.
+    {
+        OpenKey parent(S().Key("Enum"));
+        EXPECT_EQ(0, parent.rc());
+    }
+
+    OpenKey key(S().Key("Enum\\USB"));
+    ASSERT_EQ(0, key.rc());
+    BYTE buf[260];
+    DWORD cb = sizeof(buf);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, HostRegQueryValue(key.get(), "Driver", buf, &cb));
+    cb = sizeof(buf);
+    EXPECT_EQ(0, HostRegQueryValue(key.get(), "HardwareID", buf, &cb));
+}
+
+// A device-class key as removal meets it: instance keys of equal-length
+// names, enumerator keys of growing length, several levels, values at each.
+const char* const kTree[] = {
+    "Tree\\0000",        "Tree\\0000\\Settings",
+    "Tree\\0001",        "Tree\\0002\\Device Parameters",
+    "Tree\\0010",        "Tree\\Enum\\a",
+    "Tree\\Enum\\bb",    "Tree\\Enum\\ccc\\dddd",
+    "Tree\\Enum\\eeeee", "Tree\\L1\\L2\\L3\\L4\\L5\\L6",
+};
+// Keys whose names begin like the tree's and must survive it.
+const char* const kNeighbours[] = {"Tree2", "Tre", "TreeX\\0000", "Other\\Tree"};
+
+TEST_F(HostContract, DeleteTreeRemovesEveryLevelAndNothingBeside)
+{
+    S().SetValue("Tree", "Class", REG_SZ, Sz("Ports"));
+    for (const char* rel : kTree) {
+        S().AddKey(rel);
+        S().SetValue(rel, "DriverDesc", REG_SZ, Sz(rel));
+        S().SetValue(rel, "Data", REG_BINARY, std::string("\x00\x01", 2));
+    }
+    for (const char* rel : kNeighbours)
+        S().AddKey(rel);
+
+    EXPECT_EQ(0, HostRegDeleteTree(S().Key("Tree").c_str()));
+    EXPECT_FALSE(S().KeyExists("Tree"));
+    for (const char* rel : kTree)
+        EXPECT_FALSE(S().KeyExists(rel)) << rel << " survived";
+    for (const char* rel : kNeighbours)
+        EXPECT_TRUE(S().KeyExists(rel)) << rel << " was deleted with the tree";
+    EXPECT_TRUE(S().KeyExists(""));
+
+    HKEY h;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, HostRegOpenKey(S().Key("Tree\\0000").c_str(), &h));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, HostRegDeleteTree(S().Key("Tree").c_str()))
+        << "a second deletion finds nothing";
+}
+
+TEST_F(HostContract, DeleteTreeOfALeafAndInAnyCase)
+{
+    S().SetValue("Services\\VrkUsb", "ImagePath", REG_SZ, Sz("vrkusb.sys"));
+    S().SetValue("Services\\VrkPort\\Enum", "Count", REG_DWORD, std::string("\x01\0\0\0", 4));
+
+    EXPECT_EQ(0, HostRegDeleteTree(S().Key("Services\\VrkUsb").c_str()));
+    EXPECT_FALSE(S().KeyExists("Services\\VrkUsb"));
+    EXPECT_EQ(0, HostRegDeleteTree(S().Key("SERVICES\\vrkport").c_str()));
+    EXPECT_FALSE(S().KeyExists("Services\\VrkPort"));
+    EXPECT_TRUE(S().KeyExists("Services"));
+}
+
+TEST_F(HostContract, DeleteTreeOfAMissingKeyGives2)
+{
+    S().AddKey("Present");
+    const char* missing[] = {"Missing", "Missing\\Below", "Present\\Missing"};
+    for (const char* rel : missing)
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND, HostRegDeleteTree(S().Key(rel).c_str())) << rel;
+    EXPECT_TRUE(S().KeyExists("Present"));
+}
+
+} // namespace
+} // namespace contract

@@ -1,0 +1,103 @@
+// The scratch area on the simulated machine: a fresh sim::Machine per check,
+// installed behind the host functions, seeded through its own API. It has no
+// folders of its own, so the folders seeded here are kept beside it.
+#include <set>
+
+#include "scratch.h"
+#include "tests/sim/sim_machine.h"
+
+namespace contract
+{
+
+namespace
+{
+
+std::string Parent(const std::string& path)
+{
+    size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+class SimScratch : public Scratch
+{
+public:
+    SimScratch() : Scratch("Software\\KR420HostContract", "C:\\KR420HostContract"), scope_(machine_)
+    {
+        machine_.AddKey(Key(""));
+        folders_.insert(sim::Fold(Path("")));
+    }
+
+    void AddKey(const std::string& rel, Here) override { machine_.AddKey(Key(rel)); }
+
+    void SetValue(const std::string& rel, const std::string& name, DWORD type,
+                  const std::string& bytes, Here) override
+    {
+        machine_.SetValue(Key(rel), name, type, bytes);
+    }
+
+    bool KeyExists(const std::string& rel) override { return machine_.KeyExists(Key(rel)); }
+
+    void AddFolder(const std::string& rel, Here) override
+    {
+        for (std::string p = rel; !p.empty(); p = Parent(p))
+            folders_.insert(sim::Fold(Path(p)));
+    }
+
+    void AddFile(const std::string& rel, const std::string& bytes, Here at) override
+    {
+        AddFolder(Parent(rel), at);
+        machine_.AddFile(Path(rel), bytes);
+    }
+
+    void MakeReadOnly(const std::string& rel, Here at) override
+    {
+        if (sim::File* f = Find(rel, at))
+            f->readOnly = true;
+    }
+
+    void HoldOpen(const std::string& rel, Here at) override
+    {
+        if (sim::File* f = Find(rel, at))
+            f->heldOpen = true;
+    }
+
+    bool FileExists(const std::string& rel) override { return machine_.FileExists(Path(rel)); }
+
+    bool FolderExists(const std::string& rel) override
+    {
+        return folders_.count(sim::Fold(Path(rel))) != 0;
+    }
+
+    DWORD StartedAs() override { return machine_.version; }
+
+    // The machine goes with the check; every handle the host gave out must
+    // have been given back by then, as on Windows they would leak.
+    bool Remove() override
+    {
+        EXPECT_EQ(0, machine_.OpenKeyHandles()) << "registry handles left open";
+        EXPECT_EQ(0, machine_.OpenFileHandles()) << "file handles left open";
+        return true;
+    }
+
+private:
+    sim::File* Find(const std::string& rel, Here at)
+    {
+        sim::File* f = machine_.FindFile(Path(rel));
+        if (f == nullptr)
+            ADD_FAILURE_AT(at.file, at.line) << "no file " << Path(rel) << " was seeded";
+        return f;
+    }
+
+    sim::Machine machine_;
+    sim::Scope scope_;
+    std::set<std::string> folders_;
+};
+
+} // namespace
+
+std::unique_ptr<Scratch> NewScratch()
+{
+    return std::unique_ptr<Scratch>(new SimScratch());
+}
+
+} // namespace contract

@@ -1,0 +1,263 @@
+// The scratch area on the real machine: a key under
+// HKEY_LOCAL_MACHINE\Software and a folder on C:, both named after this
+// process and test so that the Windows 98 and the Windows XP run of the suite
+// can share one prefix at the same time. Seeding uses raw Win32 calls only,
+// never the host under test.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "scratch.h"
+
+namespace contract
+{
+
+namespace
+{
+
+std::string Parent(const std::string& path)
+{
+    size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string Describe(const char* what, const std::string& name, DWORD error)
+{
+    char code[32];
+    std::snprintf(code, sizeof(code), " (error %lu)", static_cast<unsigned long>(error));
+    return std::string(what) + " " + name + code;
+}
+
+// Deletes a key's sub-keys depth first, then the key: Windows NT refuses a
+// key that still has sub-keys.
+LONG DeleteKeyAndBelow(HKEY hParent, const std::string& name)
+{
+    HKEY h;
+    LONG rc = RegOpenKeyExA(hParent, name.c_str(), 0, KEY_READ, &h);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    for (;;) {
+        char child[MAX_PATH];
+        if (RegEnumKeyA(h, 0, child, sizeof(child)) != ERROR_SUCCESS)
+            break;
+        rc = DeleteKeyAndBelow(h, child);
+        if (rc != ERROR_SUCCESS) {
+            RegCloseKey(h);
+            return rc;
+        }
+    }
+    RegCloseKey(h);
+    return RegDeleteKeyA(hParent, name.c_str());
+}
+
+// Removes a folder with everything in it, read-only files too.
+bool DeleteFolder(const std::string& dir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    bool ok = true;
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string path = dir + "\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                ok = DeleteFolder(path) && ok;
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                ok = DeleteFileA(path.c_str()) && ok;
+            }
+        } while (FindNextFileA(find, &fd));
+        FindClose(find);
+    }
+    return RemoveDirectoryA(dir.c_str()) && ok;
+}
+
+struct Version {
+    const char* name;
+    DWORD packed;
+};
+
+// GetVersion as Wine emulates each version (tools/wine-run sets it per
+// program from KR420_WINVER).
+const Version kVersions[] = {
+    {"win95", 0xC0000004}, {"win98", 0xC0000A04}, {"winme", 0xC0005A04}, {"nt40", 0x05650004},
+    {"win2k", 0x08930005}, {"winxp", 0x0A280105}, {"win10", 0x23F00206},
+};
+
+// Stores a REG_SZ of exactly these ANSI bytes, a missing or inner zero
+// included. RegSetValueExA cannot do that in Windows 95/98/Me mode, where it
+// stores a string only up to its first zero and adds one; the registry keeps
+// strings in UTF-16, so the bytes go in as the system would convert them.
+LONG SetStringBytes(HKEY h, const std::string& name, const std::string& bytes)
+{
+    std::vector<WCHAR> wide(bytes.size() + 1);
+    int n = bytes.empty()
+                ? 0
+                : MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                      wide.data(), static_cast<int>(wide.size()));
+    if (n == 0 && !bytes.empty())
+        return static_cast<LONG>(GetLastError());
+    std::vector<WCHAR> wname(name.size() + 1);
+    MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wname.data(), static_cast<int>(wname.size()));
+    return RegSetValueExW(h, wname.data(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.data()),
+                          static_cast<DWORD>(n * sizeof(WCHAR)));
+}
+
+std::string UniqueName()
+{
+    static int sequence = 0;
+    char name[64];
+    std::snprintf(name, sizeof(name), "KR420HostContract-%lu-%d",
+                  static_cast<unsigned long>(GetCurrentProcessId()), ++sequence);
+    return name;
+}
+
+class Win32Scratch : public Scratch
+{
+public:
+    explicit Win32Scratch(const std::string& unique)
+        : Scratch("Software\\" + unique, "C:\\" + unique)
+    {
+        if (!CreateDirectoryA(Path("").c_str(), NULL))
+            ADD_FAILURE() << Describe("cannot create", Path(""), GetLastError());
+        AddKey("", Here());
+    }
+
+    ~Win32Scratch() override { CloseHeld(); }
+
+    void AddKey(const std::string& rel, Here at) override
+    {
+        HKEY h;
+        LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, Key(rel).c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
+                                  NULL, &h, NULL);
+        if (rc != ERROR_SUCCESS) {
+            ADD_FAILURE_AT(at.file, at.line) << Describe("cannot create key", Key(rel), rc);
+            return;
+        }
+        RegCloseKey(h);
+    }
+
+    void SetValue(const std::string& rel, const std::string& name, DWORD type,
+                  const std::string& bytes, Here at) override
+    {
+        HKEY h;
+        LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, Key(rel).c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
+                                  NULL, &h, NULL);
+        if (rc == ERROR_SUCCESS) {
+            rc = type == REG_SZ ? SetStringBytes(h, name, bytes)
+                                : RegSetValueExA(h, name.c_str(), 0, type,
+                                                 reinterpret_cast<const BYTE*>(bytes.data()),
+                                                 static_cast<DWORD>(bytes.size()));
+            RegCloseKey(h);
+        }
+        if (rc != ERROR_SUCCESS)
+            ADD_FAILURE_AT(at.file, at.line)
+                << Describe("cannot set value", Key(rel) + " [" + name + "]", rc);
+    }
+
+    bool KeyExists(const std::string& rel) override
+    {
+        HKEY h;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, Key(rel).c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(h);
+        return true;
+    }
+
+    void AddFolder(const std::string& rel, Here at) override
+    {
+        if (rel.empty() || FolderExists(rel))
+            return;
+        AddFolder(Parent(rel), at);
+        if (!CreateDirectoryA(Path(rel).c_str(), NULL))
+            ADD_FAILURE_AT(at.file, at.line)
+                << Describe("cannot create folder", Path(rel), GetLastError());
+    }
+
+    void AddFile(const std::string& rel, const std::string& bytes, Here at) override
+    {
+        AddFolder(Parent(rel), at);
+        HANDLE h = CreateFileA(Path(rel).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+        DWORD written = 0;
+        bool ok = h != INVALID_HANDLE_VALUE &&
+                  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, NULL) &&
+                  written == bytes.size();
+        DWORD error = GetLastError();
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        if (!ok)
+            ADD_FAILURE_AT(at.file, at.line) << Describe("cannot write", Path(rel), error);
+    }
+
+    void MakeReadOnly(const std::string& rel, Here at) override
+    {
+        if (!SetFileAttributesA(Path(rel).c_str(), FILE_ATTRIBUTE_READONLY))
+            ADD_FAILURE_AT(at.file, at.line)
+                << Describe("cannot make read-only", Path(rel), GetLastError());
+    }
+
+    void HoldOpen(const std::string& rel, Here at) override
+    {
+        HANDLE h = CreateFileA(Path(rel).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h == INVALID_HANDLE_VALUE) {
+            ADD_FAILURE_AT(at.file, at.line) << Describe("cannot hold", Path(rel), GetLastError());
+            return;
+        }
+        held_.push_back(h);
+    }
+
+    bool FileExists(const std::string& rel) override
+    {
+        DWORD a = GetFileAttributesA(Path(rel).c_str());
+        return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+    bool FolderExists(const std::string& rel) override
+    {
+        DWORD a = GetFileAttributesA(Path(rel).c_str());
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+    DWORD StartedAs() override
+    {
+        const char* name = std::getenv("KR420_WINVER");
+        for (const Version& v : kVersions)
+            if (name != nullptr && std::strcmp(name, v.name) == 0)
+                return v.packed;
+        return 0;
+    }
+
+    bool Remove() override
+    {
+        CloseHeld();
+        DeleteFolder(Path(""));
+        DeleteKeyAndBelow(HKEY_LOCAL_MACHINE, Key(""));
+        return !KeyExists("") && GetFileAttributesA(Path("").c_str()) == INVALID_FILE_ATTRIBUTES;
+    }
+
+private:
+    void CloseHeld()
+    {
+        for (HANDLE h : held_)
+            CloseHandle(h);
+        held_.clear();
+    }
+
+    std::vector<HANDLE> held_;
+};
+
+} // namespace
+
+std::unique_ptr<Scratch> NewScratch()
+{
+    return std::unique_ptr<Scratch>(new Win32Scratch(UniqueName()));
+}
+
+} // namespace contract

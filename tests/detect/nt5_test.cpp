@@ -1,0 +1,398 @@
+// Detection on Windows 2000/XP, on the simulated machine: which OEM copies
+// name the product, the removal list and its order, reading files that
+// misbehave, and the content test itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/uninst_dlg.h"
+#include "host/host.h"
+#include "tests/detect/detect_support.h"
+#include "tests/detect/guarded.h"
+#include "tests/detect/sim_seeder.h"
+#include "tests/sim/sim_machine.h"
+
+namespace
+{
+
+using dt::kProductName;
+using dt::Utf16;
+
+const char kInf[] = "C:\\WINNT\\inf\\";
+
+std::string Inf(const std::string& name)
+{
+    return kInf + name;
+}
+
+sim::Machine Windows2000()
+{
+    sim::Machine m;
+    m.version = 0x08930005;
+    m.windowsDir = "C:\\WINNT";
+    m.systemDir = "C:\\WINNT\\system32";
+    return m;
+}
+
+struct Outcome {
+    DetectionVerdict verdict;
+    std::vector<std::string> removal;
+};
+
+Outcome Detect(sim::Machine& m, CUninstallDlg& dlg)
+{
+    sim::Scope scope(m);
+    m.ClearRecord();
+    Outcome o;
+    o.verdict = dlg.DetectOnNt5();
+    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
+        o.removal.push_back(dlg.m_astrRemove[i].GetString());
+    EXPECT_TRUE(m.Writes().empty()) << "detection only reads";
+    EXPECT_EQ(0, m.OpenFileHandles());
+    EXPECT_EQ(0u, m.bytesAllocated) << "every read buffer is released";
+    return o;
+}
+
+Outcome Detect(sim::Machine& m)
+{
+    CUninstallDlg dlg;
+    return Detect(m, dlg);
+}
+
+struct FileCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files; // name in the INF folder, bytes
+    DetectionVerdict verdict;
+    std::vector<std::string> removal; // names in the INF folder
+};
+
+TEST(DetectOnNt5, OemCopiesAndTheProductsInfs)
+{
+    const std::string ansi = dt::ProductInf();
+    const std::string lower = dt::ProductInf("kr420-bdx usb port adapter");
+    const FileCase cases[] = {
+        {"nothing", {}, 0, {}},
+        {"an unrelated OEM copy", {{"oem0.inf", dt::OtherInf()}}, 0, {}},
+        {"ANSI copy", {{"oem3.inf", ansi}}, 0x01, {"oem3.inf", "oem3.pnf"}},
+        {"ANSI copy, name in lower case", {{"oem3.inf", lower}}, 0x01, {"oem3.inf", "oem3.pnf"}},
+        {"UTF-16 copy with BOM",
+         {{"oem3.inf", dt::WideProductInf()}},
+         0x01,
+         {"oem3.inf", "oem3.pnf"}},
+        {"UTF-16 copy without BOM",
+         {{"oem9.inf", dt::WideProductInf(dt::kProductDesc, false)}},
+         0x01,
+         {"oem9.inf", "oem9.pnf"}},
+        {"UTF-16 copy, name in lower case",
+         {{"oem3.inf", dt::WideProductInf("kr420-bdx usb port adapter")}},
+         0,
+         {}},
+        // Every offset at which the name fits counts, the last one too.
+        {"ANSI copy ending with the name",
+         {{"oem3.inf", "Desc=" + std::string(kProductName)}},
+         0x01,
+         {"oem3.inf", "oem3.pnf"}},
+        {"ANSI file that is only the name",
+         {{"oem3.inf", kProductName}},
+         0x01,
+         {"oem3.inf", "oem3.pnf"}},
+        {"ANSI file one character short", {{"oem3.inf", "KR420-BDX US"}}, 0, {}},
+        {"UTF-16 copy ending with the name",
+         {{"oem3.inf", Utf16("Desc=" + std::string(kProductName), true)}},
+         0x01,
+         {"oem3.inf", "oem3.pnf"}},
+        {"UTF-16 file that is only the name",
+         {{"oem3.inf", Utf16(kProductName, false)}},
+         0x01,
+         {"oem3.inf", "oem3.pnf"}},
+        {"UTF-16 copy with the name at an odd offset",
+         {{"oem3.inf", std::string("\xFF\xFEx", 3) + Utf16(kProductName, false) + "y"}},
+         0x01,
+         {"oem3.inf", "oem3.pnf"}},
+        {"UTF-16 name cut short", {{"oem3.inf", Utf16("KR420-BDX US", true)}}, 0, {}},
+        {"empty copy", {{"oem3.inf", ""}}, 0, {}},
+        // OEM copies are numbered like "oem%d", never "%04d", and end at 255.
+        {"first and last numbers",
+         {{"oem0.inf", ansi}, {"oem255.inf", lower}},
+         0x01,
+         {"oem0.inf", "oem0.pnf", "oem255.inf", "oem255.pnf"}},
+        {"padded number", {{"oem0005.inf", ansi}, {"oem05.inf", ansi}}, 0, {}},
+        {"number above 255", {{"oem256.inf", ansi}, {"oem1000.inf", ansi}}, 0, {}},
+        {"precompiled file without its INF", {{"oem4.pnf", ansi}}, 0, {}},
+        {"USB INF alone", {{"vrkhpusb.inf", ansi}}, 0x01, {"vrkhpusb.inf"}},
+        {"modem INF alone", {{"mdmvrk2u.inf", "[Version]\r\n"}}, 0x01, {"mdmvrk2u.inf"}},
+        // OEM pairs by number, then the USB INF, then the modem INF; the
+        // precompiled file is listed whether or not it is there.
+        {"everything, in list order",
+         {{"mdmvrk2u.inf", ""},
+          {"vrkhpusb.inf", ""},
+          {"oem12.inf", dt::OtherInf()},
+          {"oem7.inf", dt::WideProductInf()},
+          {"oem3.inf", lower},
+          {"oem3.pnf", "PNF"}},
+         0x01,
+         {"oem3.inf", "oem3.pnf", "oem7.inf", "oem7.pnf", "vrkhpusb.inf", "mdmvrk2u.inf"}},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m = Windows2000();
+        size_t largest = 0;
+        for (const auto& f : c.files) {
+            m.AddFile(Inf(f.first), f.second);
+            largest = std::max(largest, f.second.size());
+        }
+        m.guardAllocations = true;
+        Outcome o = Detect(m);
+        EXPECT_EQ(c.verdict, o.verdict);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.removal)
+            expected.push_back(Inf(name));
+        EXPECT_EQ(expected, o.removal);
+        EXPECT_LE(m.peakBytesAllocated, largest) << "one buffer at a time, as large as the file";
+        for (const sim::Op& op : m.ops) {
+            EXPECT_EQ(std::string::npos, op.path.find("oem256")) << op.Render();
+            EXPECT_EQ(std::string::npos, op.path.find(".pnf")) << op.Render();
+        }
+    }
+}
+
+// The whole record for one matching copy: every number is tried in turn,
+// and the one that opens is read whole into one buffer that goes back
+// before the file is closed.
+TEST(DetectOnNt5, RecordOfTheProbes)
+{
+    sim::Machine m = Windows2000();
+    const std::string ansi = dt::ProductInf();
+    m.AddFile(Inf("oem3.inf"), ansi);
+    m.AddFile(Inf("mdmvrk2u.inf"), "");
+    Detect(m);
+    const std::string size = std::to_string(ansi.size());
+    std::vector<std::string> expected = {"GetWindowsDirectory -> 8 (260)"};
+    for (int n = 0; n <= 255; ++n) {
+        const std::string path = Inf("oem" + std::to_string(n) + ".inf");
+        if (n != 3) {
+            expected.push_back("OpenFileForRead " + path + " -> 0");
+            continue;
+        }
+        expected.insert(expected.end(),
+                        {"OpenFileForRead " + path + " -> 1", "GetFileSize " + path + " -> " + size,
+                         "Alloc -> 1 (" + size + ")", "ReadFile " + path + " -> 1 (" + size + ")",
+                         "IsTextUnicode -> 0 (" + size + ")", "Free -> 1",
+                         "CloseFile " + path + " -> 1"});
+    }
+    expected.push_back("FileExists " + Inf("vrkhpusb.inf") + " -> 0");
+    expected.push_back("FileExists " + Inf("mdmvrk2u.inf") + " -> 1");
+    std::vector<std::string> record;
+    for (const sim::Op& op : m.ops)
+        record.push_back(op.Render() + (op.arg ? " (" + std::to_string(op.arg) + ")" : ""));
+    EXPECT_EQ(expected, record);
+}
+
+// A copy that cannot be read whole is skipped; one read short is looked at
+// only as far as it was read.
+TEST(DetectOnNt5, CopyThatCannotBeReadIsSkipped)
+{
+    // The name takes bytes 100 to 112 of oem6.inf; oem8.inf, read after
+    // it, is small and whole.
+    const std::string bytes = std::string(100, ';') + kProductName + std::string(40, ';');
+    struct {
+        const char* name;
+        void (*fault)(sim::Machine&, sim::File&);
+        bool found;
+    } cases[] = {
+        {"no fault", [](sim::Machine&, sim::File&) {}, true},
+        {"size cannot be taken", [](sim::Machine&, sim::File& f) { f.sizeFails = true; }, false},
+        {"no buffer", [](sim::Machine& m, sim::File&) { m.allocFailAbove = 50; }, false},
+        {"read fails", [](sim::Machine&, sim::File& f) { f.readFails = true; }, false},
+        {"read stops before the name", [](sim::Machine&, sim::File& f) { f.shortRead = 100; },
+         false},
+        {"read stops one byte short of the name's end",
+         [](sim::Machine&, sim::File& f) { f.shortRead = 112; }, false},
+        {"read stops right after the name", [](sim::Machine&, sim::File& f) { f.shortRead = 113; },
+         true},
+        {"cannot be opened", [](sim::Machine&, sim::File& f) { f.openDenied = true; }, false},
+        {"held open by another program", [](sim::Machine&, sim::File& f) { f.heldOpen = true; },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m = Windows2000();
+        m.guardAllocations = true;
+        // Bytes beyond what was read are whatever the heap held before.
+        m.staleHeapBytes = std::string(kProductName) + " ";
+        c.fault(m, m.AddFile(Inf("oem6.inf"), bytes));
+        m.AddFile(Inf("oem8.inf"), "Desc=" + std::string(kProductName));
+        Outcome o = Detect(m);
+        std::vector<std::string> expected;
+        if (c.found)
+            expected = {Inf("oem6.inf"), Inf("oem6.pnf")};
+        expected.insert(expected.end(), {Inf("oem8.inf"), Inf("oem8.pnf")});
+        EXPECT_EQ(expected, o.removal) << "the next copy is read all the same";
+    }
+}
+
+// Files of 0 to 30 bytes in buffers that end against a no-access page: the
+// name, where it fits, is their last bytes.
+TEST(DetectOnNt5, ShortFilesAreNotReadPastTheirEnd)
+{
+    const std::string ansiTail = std::string(30, '.') + kProductName;
+    const std::string wideTail = Utf16(std::string(15, '.') + kProductName, false);
+    for (size_t size = 0; size <= 30; ++size) {
+        for (int unicode = 0; unicode < 2; ++unicode) {
+            SCOPED_TRACE(std::to_string(size) + (unicode ? " bytes, UTF-16" : " bytes, ANSI"));
+            const std::string& tail = unicode ? wideTail : ansiTail;
+            sim::Machine m = Windows2000();
+            m.guardAllocations = true;
+            m.isTextUnicodeOverride = unicode;
+            m.AddFile(Inf("oem1.inf"), tail.substr(tail.size() - size));
+            bool fits = size >= (unicode ? 26u : 13u);
+            EXPECT_EQ(fits ? 0x01 : 0, Detect(m).verdict);
+        }
+    }
+}
+
+TEST(DetectOnNt5, ListNeverGoesPastItsLastSlot)
+{
+    const std::string ansi = dt::ProductInf();
+    // 256 matching copies would need 512 slots: the first 130 pairs fill
+    // the list, and the INFs that would follow find no room.
+    {
+        sim::Machine m = Windows2000();
+        for (int n = 0; n <= 255; ++n)
+            m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), ansi);
+        m.AddFile(Inf("vrkhpusb.inf"), ansi);
+        m.AddFile(Inf("mdmvrk2u.inf"), ansi);
+        CUninstallDlg dlg;
+        Outcome o = Detect(m, dlg);
+        EXPECT_EQ(0x01, o.verdict);
+        ASSERT_EQ(kRemovalSlots, dlg.m_nRemoveCount);
+        EXPECT_EQ(Inf("oem0.inf"), o.removal.front());
+        EXPECT_EQ(Inf("oem129.inf"), o.removal[258]);
+        EXPECT_EQ(Inf("oem129.pnf"), o.removal[259]);
+    }
+    // 129 pairs and both INFs fill it exactly.
+    {
+        sim::Machine m = Windows2000();
+        for (int n = 0; n < 129; ++n)
+            m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), ansi);
+        m.AddFile(Inf("vrkhpusb.inf"), ansi);
+        m.AddFile(Inf("mdmvrk2u.inf"), ansi);
+        CUninstallDlg dlg;
+        Outcome o = Detect(m, dlg);
+        ASSERT_EQ(kRemovalSlots, dlg.m_nRemoveCount);
+        EXPECT_EQ(Inf("vrkhpusb.inf"), o.removal[258]);
+        EXPECT_EQ(Inf("mdmvrk2u.inf"), o.removal[259]);
+    }
+    // With one slot left, an OEM copy and its precompiled file go in
+    // together or not at all; the USB INF still fits.
+    {
+        sim::Machine m = Windows2000();
+        m.AddFile(Inf("oem4.inf"), ansi);
+        m.AddFile(Inf("vrkhpusb.inf"), ansi);
+        m.AddFile(Inf("mdmvrk2u.inf"), ansi);
+        CUninstallDlg dlg;
+        for (unsigned i = 0; i + 1 < kRemovalSlots; ++i)
+            ASSERT_TRUE(dlg.m_astrRemove[i].Assign("C:\\earlier"));
+        dlg.m_nRemoveCount = kRemovalSlots - 1;
+        Outcome o = Detect(m, dlg);
+        ASSERT_EQ(kRemovalSlots, dlg.m_nRemoveCount);
+        EXPECT_EQ(Inf("vrkhpusb.inf"), o.removal[259]);
+        EXPECT_EQ("C:\\earlier", o.removal[258]);
+    }
+}
+
+TEST(DetectOnNt5, WindowsDirectoryThatLeavesNoRoomIsAbsent)
+{
+    const std::string ansi = dt::ProductInf();
+    // 246 characters: "\inf\oem9.inf" (13) fits, "\inf\oem10.inf" does not, and
+    // "\inf\vrkhpusb.inf" (17) does not either.
+    const std::string windows = "C:\\" + std::string(243, 'W');
+    sim::Machine m = Windows2000();
+    m.windowsDir = windows;
+    m.AddFile(windows + "\\inf\\oem9.inf", ansi);
+    m.AddFile((windows + "\\inf\\oem10.inf").substr(0, 259), ansi);
+    m.AddFile((windows + "\\inf\\oem100.inf").substr(0, 259), ansi);
+    m.AddFile((windows + "\\inf\\vrkhpusb.inf").substr(0, 259), ansi);
+    Outcome o = Detect(m);
+    EXPECT_EQ(std::vector<std::string>({windows + "\\inf\\oem9.inf", windows + "\\inf\\oem9.pnf"}),
+              o.removal);
+    EXPECT_EQ(10u, m.Calls({"OpenFileForRead"}).size()) << "oem0 to oem9 only";
+    EXPECT_TRUE(m.Calls({"FileExists"}).empty());
+
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        sim::Machine none = Windows2000();
+        if (variant == 0)
+            none.windowsDirFails = true;
+        else if (variant == 1)
+            none.windowsDir = "C:\\" + std::string(257, 'W'); // does not fit its buffer
+        else
+            none.windowsDir = "C:\\" + std::string(253, 'W'); // "\inf" does not fit
+        none.AddFile(none.windowsDir + "\\inf\\oem1.inf", ansi);
+        none.AddFile(none.windowsDir + "\\inf\\mdmvrk2u.inf", ansi);
+        Outcome o2 = Detect(none);
+        EXPECT_EQ(0, o2.verdict);
+        EXPECT_TRUE(o2.removal.empty());
+        EXPECT_EQ(1u, none.ops.size()) << "nothing but the directory is asked";
+    }
+}
+
+struct ContentCase {
+    const char* name;
+    std::string bytes;
+    int isTextUnicode; // the system's answer
+    bool names;
+};
+
+TEST(ContainsProductName, ComparesByTheSystemsReadingOfTheText)
+{
+    const std::string wide = Utf16(kProductName, false);
+    const ContentCase cases[] = {
+        {"ANSI", "x" + std::string(kProductName) + "x", 0, true},
+        {"ANSI, mixed case", "Kr420-bDx UsB", 0, true},
+        {"ANSI beside Shift-JIS", "\x83\x4b" + std::string(kProductName) + "\x83\x4b", 0, true},
+        {"ANSI with a zero inside", std::string("KR420-BDX\0USB", 13), 0, false},
+        {"ANSI with a Shift-JIS blank", "KR420-BDX\x81\x40USB", 0, false},
+        {"ANSI, dash next to its folded neighbour", "KR420\rBDX USB", 0, false},
+        {"UTF-16 at an even offset", "ab" + wide + "cd", 1, true},
+        {"UTF-16 at an odd offset", "a" + wide + "bcd", 1, true},
+        {"UTF-16 at an odd offset, at the end", "abc" + wide, 1, true},
+        {"UTF-16 in lower case", Utf16("kr420-bdx usb", false), 1, false},
+        {"UTF-16, one letter in lower case", Utf16("KR420-BDX USb", false), 1, false},
+        {"UTF-16 name read as ANSI text", wide, 0, false},
+        {"ANSI name in a file taken for UTF-16", "xx" + std::string(kProductName) + "x", 1, false},
+        // Only exactly 1 makes the file UTF-16.
+        {"UTF-16 answer other than 1", wide, 2, false},
+        {"ANSI name, answer other than 1", std::string(kProductName) + "x", 2, true},
+    };
+    for (const ContentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        m.isTextUnicodeOverride = c.isTextUnicode;
+        sim::Scope scope(m);
+        GuardedBuffer buf(c.bytes.size(), c.bytes);
+        CUninstallDlg dlg;
+        EXPECT_EQ(c.names, dlg.ContainsProductName(buf.data(), c.bytes.size()) != FALSE);
+        EXPECT_EQ(std::vector<std::string>({"IsTextUnicode -> " + std::to_string(c.isTextUnicode)}),
+                  m.Calls({"IsTextUnicode"}));
+    }
+}
+
+// The cases that the Wine test runs with the Win32 host: the simulated
+// machine must give the same outcome.
+TEST(DetectOnNt5, IntegrationCasesOnTheSimulatedMachine)
+{
+    for (const itest::Case& c : itest::Windows2000Cases()) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m = Windows2000();
+        m.windowsDir = "C:\\windows";
+        itest::SimSeeder seeder(m);
+        itest::ExpectOutcome(c, seeder, true);
+        EXPECT_TRUE(m.Writes().empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,402 @@
+// Detection on Windows 95/98/Me, on the simulated machine: the verdict and
+// flavour for each kind of installation, the order of the probes, and that
+// nothing is written.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/uninst_dlg.h"
+#include "tests/detect/detect_support.h"
+#include "tests/detect/sim_seeder.h"
+#include "tests/sim/sim_machine.h"
+
+namespace
+{
+
+using dt::Instance;
+using dt::kUsbClass;
+using dt::kWdmClass;
+using dt::kWdmModemClass;
+
+const char kWindows[] = "C:\\WINDOWS";
+const char kF1[] = "C:\\WINDOWS\\inf\\mdmvrk2u.inf";
+const char kF2[] = "C:\\WINDOWS\\inf\\mdmvrk2u.pnf";
+const char kF3[] = "C:\\WINDOWS\\inf\\vrkhpusb.inf";
+const char kF4[] = "C:\\WINDOWS\\inf\\Other\\vorlekvrkhpusb.inf";
+// How detection spells F4: the same file to Windows, whose names ignore case.
+const char kF4Probed[] = "C:\\WINDOWS\\inf\\other\\vorlekvrkhpusb.inf";
+
+// What a machine holds, as a set of traces.
+enum Trace : unsigned {
+    kVxd = 1u << 0,         // Usb\0002: the product, its device driven by VRKUSB
+    kNoDeviceKey = 1u << 1, // Usb\0004: the product, without DeviceKey
+    kOtherDevice = 1u << 2, // Usb\0005: the product, its device driven by something else
+    kNoDevice = 1u << 3,    // Usb\0006: the product, its device key without Device
+    kWdm = 1u << 4,         // Wdm\0001: the product's hardware id
+    kWdmModem = 1u << 5,    // WDMMODEM\0007: the product's hardware id, lower case
+    kF1File = 1u << 6,
+    kF2File = 1u << 7,
+    kF3File = 1u << 8,
+    kF4File = 1u << 9,
+    kBystanders = 1u << 10, // other makers' devices in every class
+    kAllInfs = kF1File | kF2File | kF3File | kF4File,
+};
+
+void AddUsbInstance(sim::Machine& m, int k, const std::string& deviceKey, const char* device)
+{
+    m.SetString(Instance(kUsbClass, k), "DriverDesc", dt::kProductDesc);
+    if (deviceKey.empty())
+        return;
+    m.SetString(Instance(kUsbClass, k), "DeviceKey", deviceKey);
+    m.AddKey(dt::kUsbDevice + deviceKey);
+    if (device)
+        m.SetString(dt::kUsbDevice + deviceKey, "Device", device);
+}
+
+void Seed(sim::Machine& m, unsigned traces)
+{
+    if (traces & kBystanders) {
+        m.SetString(Instance(kUsbClass, 0), "DriverDesc", "USB Root Hub");
+        m.SetString(Instance(kUsbClass, 0), "DeviceKey", "ROOT_HUB\\PCI_8086");
+        m.SetString(Instance(kUsbClass, 1), "DriverDesc", "QLMB-207 USB Port Adapter");
+        m.SetString(Instance(kWdmClass, 0), "MatchingDeviceId", "USB\\VID_046D&PID_C00E");
+        m.SetString(Instance(kWdmModemClass, 0), "MatchingDeviceId", "USB\\VID_0D5A&PID_0214");
+        m.AddFile("C:\\WINDOWS\\inf\\mdmgen.inf", "[Version]\r\n");
+    }
+    if (traces & kVxd)
+        AddUsbInstance(m, 2, dt::kDeviceKey, "VRKUSB.SYS");
+    if (traces & kNoDeviceKey)
+        AddUsbInstance(m, 4, "", nullptr);
+    if (traces & kOtherDevice)
+        AddUsbInstance(m, 5, "5&1A2B3C4D&0&5", "USBSER.SYS");
+    if (traces & kNoDevice)
+        AddUsbInstance(m, 6, "5&1A2B3C4D&0&6", nullptr);
+    if (traces & kWdm)
+        m.SetString(Instance(kWdmClass, 1), "MatchingDeviceId", dt::kHardwareId);
+    if (traces & kWdmModem)
+        m.SetString(Instance(kWdmModemClass, 7), "MatchingDeviceId",
+                    "usb\\vid_0d5a&pid_0213&rev_0100");
+    if (traces & kF1File)
+        m.AddFile(kF1, "[Version]\r\n");
+    if (traces & kF2File)
+        m.AddFile(kF2, std::string("PNF\0\1", 5));
+    if (traces & kF3File)
+        m.AddFile(kF3, "[Version]\r\n");
+    if (traces & kF4File)
+        m.AddFile(kF4, "[Version]\r\n");
+}
+
+struct Outcome {
+    DetectionVerdict verdict;
+    BOOL wdm;
+};
+
+Outcome Detect(sim::Machine& m)
+{
+    sim::Scope scope(m);
+    CUninstallDlg dlg;
+    m.ClearRecord();
+    Outcome o;
+    o.verdict = dlg.DetectOnWin9x();
+    o.wdm = dlg.m_bWdmInstall;
+    EXPECT_TRUE(m.Writes().empty()) << "detection only reads";
+    EXPECT_EQ(0, m.OpenKeyHandles());
+    EXPECT_EQ(0, m.OpenFileHandles());
+    return o;
+}
+
+std::vector<std::string> FileProbes(const sim::Machine& m)
+{
+    return m.Calls({"FileExists"});
+}
+
+struct Scenario {
+    const char* name;
+    unsigned traces;
+    DetectionVerdict verdict;
+    bool wdm;
+    size_t filesProbed;
+};
+
+TEST(DetectOnWin9x, VerdictAndFlavourForEachInstallation)
+{
+    const Scenario cases[] = {
+        {"nothing", 0, 0, false, 1},
+        {"other makers' devices only", kBystanders, 0, false, 1},
+        // The modem INF alone is an installation, found again among the INFs.
+        {"modem INF alone", kF1File, 0x11, false, 5},
+        {"modem INF among bystanders", kF1File | kBystanders, 0x11, false, 5},
+        // The other INFs are looked at only once the product is found.
+        {"precompiled modem INF alone", kF2File, 0, false, 1},
+        {"USB INFs alone", kF3File | kF4File, 0, false, 1},
+        {"VxD instance", kVxd, 0x01, false, 4},
+        {"VxD instance and modem INF", kVxd | kF1File, 0x11, false, 4},
+        {"VxD instance and its precompiled INF", kVxd | kF2File, 0x11, false, 4},
+        {"VxD instance and USB INF", kVxd | kF3File, 0x11, false, 4},
+        {"VxD instance and the system's INF copy", kVxd | kF4File, 0x11, false, 4},
+        {"VxD instance and every INF", kVxd | kAllInfs | kBystanders, 0x11, false, 4},
+        {"instance without DeviceKey", kNoDeviceKey, 0x02, false, 0},
+        {"instance without DeviceKey, every INF", kNoDeviceKey | kAllInfs, 0x02, false, 0},
+        {"instance without DeviceKey and a VxD instance", kNoDeviceKey | kVxd, 0x03, false, 0},
+        {"instance without DeviceKey and a WDM instance", kNoDeviceKey | kWdm | kAllInfs, 0x03,
+         true, 0},
+        {"device not driven by VRKUSB", kOtherDevice, 0, false, 1},
+        {"device without Device value", kNoDevice, 0, false, 1},
+        {"device not driven by VRKUSB, USB INF", kOtherDevice | kF3File, 0, false, 1},
+        {"device not driven by VRKUSB, modem INF", kOtherDevice | kF1File, 0x11, false, 5},
+        {"WDM instance", kWdm, 0x01, true, 4},
+        {"WDM modem instance alone", kWdmModem, 0x01, true, 4},
+        {"WDM instance and the system's INF copy", kWdm | kF4File, 0x11, true, 4},
+        {"WDM and WDM modem instances, every INF", kWdm | kWdmModem | kAllInfs | kBystanders, 0x11,
+         true, 4},
+        {"VxD and WDM instances", kVxd | kWdm, 0x01, true, 4},
+    };
+    for (const Scenario& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        Seed(m, c.traces);
+        Outcome o = Detect(m);
+        EXPECT_EQ(c.verdict, o.verdict);
+        EXPECT_EQ(c.wdm, o.wdm != FALSE);
+        EXPECT_EQ(c.filesProbed, FileProbes(m).size());
+    }
+}
+
+// The record of registry opens that a machine with one VxD instance at k = 2
+// must give: for each number the USB, WDM and WDM modem classes, and for the
+// product's USB instance its DeviceKey and then its device key in between.
+TEST(DetectOnWin9x, ThreeProbesPerInstanceNumberInOrder)
+{
+    sim::Machine m;
+    Seed(m, kVxd);
+    Detect(m);
+    std::vector<std::string> expected;
+    for (int k = 0; k <= 255; ++k) {
+        expected.push_back("RegOpenKey " + Instance(kUsbClass, k));
+        if (k == 2) {
+            expected.push_back("RegOpenKey " + Instance(kUsbClass, k));
+            expected.push_back(std::string("RegOpenKey ") + dt::kUsbDevice + dt::kDeviceKey);
+        }
+        expected.push_back("RegOpenKey " + Instance(kWdmClass, k));
+        expected.push_back("RegOpenKey " + Instance(kWdmModemClass, k));
+    }
+    std::vector<std::string> opens;
+    for (const sim::Op& op : m.ops)
+        if (op.call == "RegOpenKey")
+            opens.push_back(op.call + " " + op.path);
+    EXPECT_EQ(expected, opens);
+
+    std::vector<std::string> queries = m.Calls({"RegQueryValue"});
+    const std::vector<std::string> values = {
+        "RegQueryValue " + Instance(kUsbClass, 2) + " [DriverDesc] -> 0",
+        "RegQueryValue " + Instance(kUsbClass, 2) + " [DeviceKey] -> 0",
+        std::string("RegQueryValue ") + dt::kUsbDevice + dt::kDeviceKey + " [Device] -> 0",
+    };
+    EXPECT_EQ(values, queries);
+}
+
+TEST(DetectOnWin9x, FilesInOrderAfterTheRegistry)
+{
+    struct {
+        const char* name;
+        unsigned traces;
+        std::vector<std::string> calls;
+    } cases[] = {
+        // The Windows directory is asked again before the INFs are looked at.
+        {"modem INF alone",
+         kF1File,
+         {"GetWindowsDirectory -> 10", std::string("FileExists ") + kF1 + " -> 1",
+          "GetWindowsDirectory -> 10", std::string("FileExists ") + kF3 + " -> 0",
+          std::string("FileExists ") + kF4Probed + " -> 0",
+          std::string("FileExists ") + kF1 + " -> 1", std::string("FileExists ") + kF2 + " -> 0"}},
+        {"VxD instance, every INF",
+         kVxd | kAllInfs,
+         {"GetWindowsDirectory -> 10", std::string("FileExists ") + kF3 + " -> 1",
+          std::string("FileExists ") + kF4Probed + " -> 1",
+          std::string("FileExists ") + kF1 + " -> 1", std::string("FileExists ") + kF2 + " -> 1"}},
+        {"nothing", 0, {"GetWindowsDirectory -> 10", std::string("FileExists ") + kF1 + " -> 0"}},
+        {"instance without DeviceKey", kNoDeviceKey | kAllInfs, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        Seed(m, c.traces);
+        Detect(m);
+        EXPECT_EQ(c.calls, m.Calls({"GetWindowsDirectory", "FileExists"}));
+        size_t lastRegistry = 0, firstFile = m.ops.size();
+        for (size_t i = 0; i < m.ops.size(); ++i) {
+            if (m.ops[i].call.compare(0, 3, "Reg") == 0)
+                lastRegistry = i;
+            else if (firstFile == m.ops.size())
+                firstFile = i;
+        }
+        EXPECT_LT(lastRegistry, firstFile) << "every registry probe comes before any file";
+    }
+}
+
+TEST(DetectOnWin9x, ScansInstanceNumbersZeroTo255)
+{
+    // Found at 0200 with 0000 to 0199 missing.
+    sim::Machine distant;
+    distant.SetString(Instance(kWdmClass, 200), "MatchingDeviceId", dt::kHardwareId);
+    Outcome o = Detect(distant);
+    EXPECT_EQ(0x01, o.verdict);
+    EXPECT_TRUE(o.wdm);
+
+    // 0256 and on, and numbers without their leading zeros, are never looked at.
+    sim::Machine beyond;
+    AddUsbInstance(beyond, 256, dt::kDeviceKey, "VRKUSB");
+    beyond.SetString(Instance(kWdmClass, 256), "MatchingDeviceId", dt::kHardwareId);
+    beyond.SetString(Instance(kWdmModemClass, 999), "MatchingDeviceId", dt::kHardwareId);
+    beyond.SetString(std::string(kWdmClass) + "5", "MatchingDeviceId", dt::kHardwareId);
+    beyond.SetString(std::string(kWdmModemClass) + "17", "MatchingDeviceId", dt::kHardwareId);
+    o = Detect(beyond);
+    EXPECT_EQ(0, o.verdict);
+    EXPECT_FALSE(o.wdm);
+    for (const sim::Op& op : beyond.ops) {
+        EXPECT_EQ(std::string::npos, op.path.find("\\0256")) << op.Render();
+        EXPECT_EQ(std::string::npos, op.path.find("\\5")) << op.Render();
+    }
+    EXPECT_EQ(3u * 256u, beyond.Calls({"RegOpenKey"}).size());
+}
+
+TEST(DetectOnWin9x, KeepsTheLastDeviceKeyRead)
+{
+    sim::Machine m;
+    AddUsbInstance(m, 3, "5&1A2B3C4D&0&3", "VRKUSB");
+    AddUsbInstance(m, 9, "5&1A2B3C4D&0&9", "USBSER");
+    sim::Scope scope(m);
+    CUninstallDlg dlg;
+    EXPECT_EQ(0x01, dlg.DetectOnWin9x());
+    EXPECT_STREQ("5&1A2B3C4D&0&9", dlg.m_szDeviceKey);
+}
+
+// Values come back as exactly the bytes stored: a short binary value cannot
+// borrow the rest of its text from the value probed before it.
+TEST(DetectOnWin9x, ValueIsOnlyItsOwnBytes)
+{
+    struct {
+        const char* name;
+        void (*seed)(sim::Machine&);
+        DetectionVerdict verdict;
+    } cases[] = {
+        {"3-byte binary hardware ids only",
+         [](sim::Machine& m) {
+             m.SetString(Instance(kUsbClass, 0), "DriverDesc", dt::kHardwareId);
+             m.SetValue(Instance(kWdmClass, 0), "MatchingDeviceId", REG_BINARY, "USB");
+             m.SetValue(Instance(kWdmModemClass, 0), "MatchingDeviceId", REG_BINARY, "USB\\");
+         },
+         0},
+        // The type is not looked at: 26 bytes of the name are the name.
+        {"binary DriverDesc without zero",
+         [](sim::Machine& m) {
+             m.SetValue(Instance(kUsbClass, 8), "DriverDesc", REG_BINARY, dt::kProductDesc);
+             m.SetString(Instance(kUsbClass, 8), "DeviceKey", dt::kDeviceKey);
+             m.SetValue(dt::kUsbDevice + std::string(dt::kDeviceKey), "Device", REG_BINARY,
+                        "VRKUSB");
+         },
+         0x01},
+        // 260 bytes without a zero do not end inside the buffer: absent, not
+        // an instance without DeviceKey.
+        {"DriverDesc of 260 bytes, no zero",
+         [](sim::Machine& m) {
+             m.SetValue(Instance(kUsbClass, 8), "DriverDesc", REG_BINARY,
+                        dt::kProductDesc + std::string(234, ' '));
+         },
+         0},
+        {"DriverDesc string of 260 bytes, no zero",
+         [](sim::Machine& m) {
+             m.SetString(Instance(kUsbClass, 8), "DriverDesc",
+                         dt::kProductDesc + std::string(234, ' '), false);
+         },
+         0},
+        {"DriverDesc of 260 bytes with its zero",
+         [](sim::Machine& m) {
+             m.SetString(Instance(kUsbClass, 8), "DriverDesc",
+                         dt::kProductDesc + std::string(233, ' '));
+         },
+         0x02},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        c.seed(m);
+        EXPECT_EQ(c.verdict, Detect(m).verdict);
+    }
+}
+
+// A path that does not fit its 260 bytes names nothing: no key or file is
+// probed under a truncated path.
+TEST(DetectOnWin9x, PathThatDoesNotFitIsAbsent)
+{
+    // K5 is 27 characters before the DeviceKey: 250 more do not fit, and the
+    // key a truncated path would name holds a matching Device.
+    const std::string longKey(250, 'D');
+    const std::string truncated = (dt::kUsbDevice + longKey).substr(0, 259);
+    sim::Machine m;
+    AddUsbInstance(m, 2, longKey, "VRKUSB");
+    m.SetString(truncated, "Device", "VRKUSB");
+    EXPECT_EQ(0, Detect(m).verdict);
+    for (const sim::Op& op : m.ops)
+        EXPECT_NE(0u, op.path.find(dt::kUsbDevice)) << op.Render();
+
+    // The longest DeviceKey that fits is followed.
+    sim::Machine fits;
+    AddUsbInstance(fits, 2, std::string(232, 'D'), "VRKUSB");
+    EXPECT_EQ(0x01, Detect(fits).verdict);
+}
+
+TEST(DetectOnWin9x, WindowsDirectoryThatLeavesNoRoomIsAbsent)
+{
+    // 235 characters: the INFs in \inf fit (252 characters), the one in
+    // \inf\other (264) does not, and a file at its truncated path is not it.
+    const std::string windows = "C:\\" + std::string(232, 'W');
+    sim::Machine m;
+    m.windowsDir = windows;
+    Seed(m, kVxd);
+    m.AddFile((windows + "\\inf\\other\\vorlekvrkhpusb.inf").substr(0, 259));
+    Outcome o = Detect(m);
+    EXPECT_EQ(0x01, o.verdict);
+    EXPECT_EQ(std::vector<std::string>({"FileExists " + windows + "\\inf\\vrkhpusb.inf -> 0",
+                                        "FileExists " + windows + "\\inf\\mdmvrk2u.inf -> 0",
+                                        "FileExists " + windows + "\\inf\\mdmvrk2u.pnf -> 0"}),
+              FileProbes(m));
+
+    // A directory the host cannot give, or one too long for its buffer.
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant == 0 ? "no directory" : "directory of 260 characters");
+        sim::Machine none;
+        if (variant == 0)
+            none.windowsDirFails = true;
+        else
+            none.windowsDir = "C:\\" + std::string(257, 'W');
+        Seed(none, kVxd | kAllInfs);
+        EXPECT_EQ(0x01, Detect(none).verdict);
+        EXPECT_TRUE(FileProbes(none).empty());
+
+        sim::Machine onlyInf;
+        onlyInf.windowsDirFails = none.windowsDirFails;
+        onlyInf.windowsDir = none.windowsDir;
+        Seed(onlyInf, kAllInfs);
+        EXPECT_EQ(0, Detect(onlyInf).verdict);
+        EXPECT_TRUE(FileProbes(onlyInf).empty());
+    }
+}
+
+// The cases that the Wine test runs with the Win32 host: the simulated
+// machine must give the same outcome.
+TEST(DetectOnWin9x, IntegrationCasesOnTheSimulatedMachine)
+{
+    for (const itest::Case& c : itest::Windows98Cases()) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        m.windowsDir = "C:\\windows";
+        itest::SimSeeder seeder(m);
+        itest::ExpectOutcome(c, seeder, false);
+        EXPECT_TRUE(m.Writes().empty());
+    }
+}
+
+} // namespace

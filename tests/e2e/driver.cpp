@@ -1,0 +1,436 @@
+// Drives the real KR420Uninst.exe from outside, inside the case's Wine
+// prefix, the way a person at the screen would meet it: it starts the
+// program, reads the confirmation dialog, presses a key or a button, reads
+// every message box and answers it, waits for the process to end, and
+// reports which keys and files of a checklist exist before and after.
+//
+//   driver.exe --exe C:\path\KR420Uninst.exe --checklist C:\path\list.txt
+//              [--hold C:\path\file] [--timeout SECONDS]
+//
+// It talks to run_e2e.py over its standard handles: one JSON object per
+// line on stdout for each thing it sees, and after "dialog" and "box" it
+// waits for one command line on stdin:
+//   after "dialog":  "press yes" | "press no" | "key escape" | "key enter"
+//   after "box":     "click ID" (the id of a button of the box)
+// The driver is a console program with no window of its own, so a restart
+// request (which ends the processes that own windows) leaves it running.
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+DWORD g_timeoutMs = 30000;
+
+// --- Output -------------------------------------------------------------------
+
+void WriteOut(const std::string& s)
+{
+    // Straight to the handle: no C runtime buffering or code page in between,
+    // so the harness sees each line as soon as it is written, in UTF-8.
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD done = 0;
+    WriteFile(h, s.data(), static_cast<DWORD>(s.size()), &done, NULL);
+}
+
+std::string Utf8(const std::wstring& w)
+{
+    if (w.empty())
+        return std::string();
+    int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), NULL, 0, NULL, NULL);
+    std::string s(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, NULL, NULL);
+    return s;
+}
+
+std::string Quote(const std::string& s)
+{
+    std::string r = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            r += '\\';
+            r += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            snprintf(buf, sizeof(buf), "\\u%04x", c);
+            r += buf;
+        } else {
+            r += static_cast<char>(c);
+        }
+    }
+    return r + "\"";
+}
+
+std::string Hex(DWORD v)
+{
+    char buf[16];
+    snprintf(buf, sizeof(buf), "\"0x%08lx\"", static_cast<unsigned long>(v));
+    return buf;
+}
+
+std::string Num(long v)
+{
+    char buf[16];
+    snprintf(buf, sizeof(buf), "%ld", v);
+    return buf;
+}
+
+std::string Bool(bool b)
+{
+    return b ? "true" : "false";
+}
+
+std::string WindowText(HWND h)
+{
+    // WM_GETTEXT across processes: Wine and Windows marshal it, and the W form
+    // gives the text whatever the program's code page.
+    wchar_t buf[1024];
+    int n = GetWindowTextW(h, buf, 1024);
+    return Utf8(std::wstring(buf, n > 0 ? n : 0));
+}
+
+std::string ClassName(HWND h)
+{
+    char buf[256];
+    int n = GetClassNameA(h, buf, sizeof(buf));
+    return std::string(buf, n > 0 ? n : 0);
+}
+
+std::string Rect(HWND h)
+{
+    RECT rc = {0, 0, 0, 0};
+    GetWindowRect(h, &rc);
+    return "[" + Num(rc.left) + "," + Num(rc.top) + "," + Num(rc.right) + "," + Num(rc.bottom) +
+           "]";
+}
+
+// --- Input from the harness ---------------------------------------------------
+
+std::string ReadCommand()
+{
+    HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    std::string line;
+    for (;;) {
+        char c;
+        DWORD got = 0;
+        if (!ReadFile(h, &c, 1, &got, NULL) || got == 0)
+            return line;
+        if (c == '\n')
+            return line;
+        if (c != '\r')
+            line += c;
+    }
+}
+
+// --- Windows of the program ---------------------------------------------------
+
+struct FindState {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectDialogs(HWND h, LPARAM lp)
+{
+    FindState* st = reinterpret_cast<FindState*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid == st->pid && IsWindowVisible(h) && ClassName(h) == "#32770")
+        st->found.push_back(h);
+    return TRUE;
+}
+
+std::vector<HWND> VisibleDialogs(DWORD pid)
+{
+    FindState st;
+    st.pid = pid;
+    EnumWindows(CollectDialogs, reinterpret_cast<LPARAM>(&st));
+    return st.found;
+}
+
+std::vector<HWND> Children(HWND parent)
+{
+    std::vector<HWND> r;
+    for (HWND c = GetWindow(parent, GW_CHILD); c != NULL; c = GetWindow(c, GW_HWNDNEXT))
+        r.push_back(c);
+    return r;
+}
+
+HWND FocusOf(DWORD tid)
+{
+    GUITHREADINFO gti;
+    memset(&gti, 0, sizeof(gti));
+    gti.cbSize = sizeof(gti);
+    if (!GetGUIThreadInfo(tid, &gti))
+        return NULL;
+    return gti.hwndFocus;
+}
+
+std::string ControlsJson(HWND dlg)
+{
+    std::string r = "[";
+    bool first = true;
+    for (HWND c : Children(dlg)) {
+        if (!first)
+            r += ",";
+        first = false;
+        int id = GetDlgCtrlID(c);
+        r += "{\"id\":" + Num(id & 0xFFFF) + ",\"class\":" + Quote(ClassName(c)) +
+             ",\"text\":" + Quote(WindowText(c)) +
+             ",\"style\":" + Hex(static_cast<DWORD>(GetWindowLongA(c, GWL_STYLE))) +
+             ",\"visible\":" + Bool(IsWindowVisible(c) != 0) + ",\"rect\":" + Rect(c) + "}";
+    }
+    return r + "]";
+}
+
+// --- The checklist ------------------------------------------------------------
+
+// Each line: "key PATH" (under HKEY_LOCAL_MACHINE) or "file PATH".
+std::string CheckJson(const char* phase, const std::vector<std::string>& list)
+{
+    std::string r = "{\"event\":\"check\",\"phase\":" + Quote(phase) + ",\"items\":[";
+    bool first = true;
+    for (const std::string& line : list) {
+        size_t sp = line.find(' ');
+        if (sp == std::string::npos)
+            continue;
+        std::string kind = line.substr(0, sp), path = line.substr(sp + 1);
+        bool present = false;
+        if (kind == "key") {
+            HKEY h;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &h) == 0) {
+                present = true;
+                RegCloseKey(h);
+            }
+        } else if (kind == "file") {
+            DWORD a = GetFileAttributesA(path.c_str());
+            present = a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+        } else {
+            continue;
+        }
+        if (!first)
+            r += ",";
+        first = false;
+        r += "{\"kind\":" + Quote(kind) + ",\"path\":" + Quote(path) +
+             ",\"present\":" + Bool(present) + "}";
+    }
+    return r + "]}\n";
+}
+
+std::vector<std::string> ReadChecklist(const char* path)
+{
+    std::vector<std::string> r;
+    FILE* f = fopen(path, "rb");
+    if (f == NULL)
+        return r;
+    char buf[1024];
+    while (fgets(buf, sizeof(buf), f)) {
+        std::string s(buf);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+            s.pop_back();
+        if (!s.empty())
+            r.push_back(s);
+    }
+    fclose(f);
+    return r;
+}
+
+void Fail(const char* what)
+{
+    WriteOut("{\"event\":\"error\",\"what\":" + Quote(what) + "}\n");
+}
+
+// Key presses go to the focused control through the program's own queue, as
+// the keyboard's would: the modal loop's IsDialogMessage turns Escape into
+// IDCANCEL and Enter into the default button's command.
+void PressKey(HWND target, UINT vk)
+{
+    UINT scan = MapVirtualKeyA(vk, 0);
+    PostMessageA(target, WM_KEYDOWN, vk, 1 | (scan << 16));
+    PostMessageA(target, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
+}
+
+// Posted, not sent: the button's handler runs the whole flow, message boxes
+// included, and a sent message would keep the driver waiting for it.
+void Click(HWND button)
+{
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+HWND ControlById(HWND parent, int id)
+{
+    for (HWND c : Children(parent))
+        if ((GetDlgCtrlID(c) & 0xFFFF) == (id & 0xFFFF))
+            return c;
+    return NULL;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* exe = NULL;
+    const char* checklist = NULL;
+    const char* hold = NULL;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (strcmp(argv[i], "--exe") == 0)
+            exe = argv[i + 1];
+        else if (strcmp(argv[i], "--checklist") == 0)
+            checklist = argv[i + 1];
+        else if (strcmp(argv[i], "--hold") == 0)
+            hold = argv[i + 1];
+        else if (strcmp(argv[i], "--timeout") == 0)
+            g_timeoutMs = static_cast<DWORD>(atoi(argv[i + 1])) * 1000;
+    }
+    if (exe == NULL || checklist == NULL) {
+        Fail("usage: driver --exe PATH --checklist PATH [--hold PATH] [--timeout S]");
+        return 2;
+    }
+    std::vector<std::string> list = ReadChecklist(checklist);
+    WriteOut(CheckJson("before", list));
+
+    // A file held open with no sharing, as another program would hold it.
+    HANDLE hHeld = INVALID_HANDLE_VALUE;
+    if (hold != NULL) {
+        hHeld =
+            CreateFileA(hold, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+        WriteOut("{\"event\":\"hold\",\"path\":" + Quote(hold) +
+                 ",\"ok\":" + Bool(hHeld != INVALID_HANDLE_VALUE) + "}\n");
+    }
+
+    std::string dir(exe);
+    size_t slash = dir.find_last_of('\\');
+    dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
+    STARTUPINFOA si;
+    memset(&si, 0, sizeof(si));
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi;
+    std::string cmd = "\"" + std::string(exe) + "\"";
+    if (!CreateProcessA(exe, &cmd[0], NULL, NULL, FALSE, 0, NULL, dir.c_str(), &si, &pi)) {
+        Fail("the program did not start");
+        return 1;
+    }
+    // The Windows version the prefix plays, and the screen the dialog is
+    // centred on, as a program of this machine sees them.
+    RECT work = {0, 0, 0, 0};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    WriteOut("{\"event\":\"started\",\"pid\":" + Num(pi.dwProcessId) +
+             ",\"tid\":" + Num(pi.dwThreadId) + ",\"version\":" + Hex(GetVersion()) +
+             ",\"workarea\":[" + Num(work.left) + "," + Num(work.top) + "," + Num(work.right) +
+             "," + Num(work.bottom) + "]}\n");
+    WaitForInputIdle(pi.hProcess, g_timeoutMs);
+
+    // The dialog: the program's first visible #32770 window, once its
+    // initialisation has put the focus into it.
+    HWND dlg = NULL;
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < g_timeoutMs) {
+        std::vector<HWND> d = VisibleDialogs(pi.dwProcessId);
+        if (!d.empty()) {
+            dlg = d[0];
+            HWND f = FocusOf(pi.dwThreadId);
+            if (f != NULL && (f == dlg || IsChild(dlg, f)))
+                break;
+        }
+        if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0)
+            break;
+    }
+    bool ended = WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
+    if (dlg == NULL || ended) {
+        Fail(ended ? "the program ended without showing its dialog" : "no dialog appeared");
+        TerminateProcess(pi.hProcess, 1);
+        WriteOut(CheckJson("after", list));
+        return 1;
+    }
+    HWND focus = FocusOf(pi.dwThreadId);
+    WriteOut("{\"event\":\"dialog\",\"hwnd\":" + Hex(reinterpret_cast<DWORD>(dlg)) +
+             ",\"caption\":" + Quote(WindowText(dlg)) +
+             ",\"style\":" + Hex(static_cast<DWORD>(GetWindowLongA(dlg, GWL_STYLE))) +
+             ",\"exstyle\":" + Hex(static_cast<DWORD>(GetWindowLongA(dlg, GWL_EXSTYLE))) +
+             ",\"rect\":" + Rect(dlg) + ",\"focus_id\":" +
+             Num(focus != NULL && focus != dlg ? GetDlgCtrlID(focus) & 0xFFFF : -1) +
+             ",\"controls\":" + ControlsJson(dlg) + "}\n");
+
+    std::string action = ReadCommand();
+    if (action == "press yes" || action == "press no") {
+        HWND b = ControlById(dlg, action == "press yes" ? IDOK : IDCANCEL);
+        if (b == NULL)
+            Fail("the dialog has no such button");
+        else
+            Click(b);
+    } else if (action == "key escape" || action == "key enter") {
+        HWND target = focus != NULL ? focus : dlg;
+        PressKey(target, action == "key escape" ? VK_ESCAPE : VK_RETURN);
+    } else if (action != "none") {
+        Fail("unknown action");
+    }
+
+    // Every box the program shows, until it ends.
+    std::vector<HWND> seen;
+    seen.push_back(dlg);
+    start = GetTickCount();
+    bool timedOut = true;
+    while (GetTickCount() - start < g_timeoutMs) {
+        if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0) {
+            timedOut = false;
+            break;
+        }
+        HWND box = NULL;
+        for (HWND h : VisibleDialogs(pi.dwProcessId)) {
+            bool known = false;
+            for (HWND s : seen)
+                known = known || s == h;
+            if (!known && ControlById(h, 0xFFFF) != NULL)
+                box = h;
+        }
+        if (box == NULL)
+            continue;
+        // Let the box finish laying itself out before it is read.
+        Sleep(100);
+        seen.push_back(box);
+        const char* dlgState = !IsWindow(dlg)         ? "gone"
+                               : IsWindowVisible(dlg) ? "visible"
+                                                      : "hidden";
+        std::string buttons = "[";
+        for (HWND c : Children(box)) {
+            if (ClassName(c) == "Button" && IsWindowVisible(c)) {
+                if (buttons.size() > 1)
+                    buttons += ",";
+                buttons += Num(GetDlgCtrlID(c) & 0xFFFF);
+            }
+        }
+        buttons += "]";
+        HWND text = ControlById(box, 0xFFFF);
+        WriteOut("{\"event\":\"box\",\"hwnd\":" + Hex(reinterpret_cast<DWORD>(box)) +
+                 ",\"owner\":" + Hex(reinterpret_cast<DWORD>(GetWindow(box, GW_OWNER))) +
+                 ",\"caption\":" + Quote(WindowText(box)) + ",\"text\":" + Quote(WindowText(text)) +
+                 ",\"buttons\":" + buttons + ",\"dialog\":\"" + dlgState +
+                 "\",\"rect\":" + Rect(box) + "}\n");
+        std::string answer = ReadCommand();
+        int id = 0;
+        if (sscanf(answer.c_str(), "click %d", &id) == 1 && ControlById(box, id) != NULL)
+            Click(ControlById(box, id));
+        else
+            Fail("the box has no such button");
+        start = GetTickCount();
+    }
+    if (timedOut) {
+        Fail("the program did not end");
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, 5000);
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    WriteOut("{\"event\":\"exit\",\"ended\":" + Bool(!timedOut) + ",\"code\":" + Num(code) + "}\n");
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    if (hHeld != INVALID_HANDLE_VALUE)
+        CloseHandle(hHeld);
+    WriteOut(CheckJson("after", list));
+    return 0;
+}

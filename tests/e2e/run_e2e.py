@@ -1,0 +1,876 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the real KR420Uninst.exe under Wine.
+
+Each case (cases/NAME.case) names the machine images it is built from
+(machines/NAME.machine: REGEDIT4 text and files, grouped into named sets of
+the product's footprint and things that are not the product's), the Windows
+versions and the ways to start the flow it runs on, the boxes that must
+appear with the button to press at each, and which sets of the footprint
+must be gone afterwards. One run is one case on one Windows version with one
+way of pressing: a fresh prefix copied from the booted template, seeded,
+driven by driver.exe, then compared.
+
+    run_e2e.py --list                      names of every run, one a line
+    run_e2e.py RUN... [--keep]             run them; exit status 1 on any failure
+    run_e2e.py --demo RUN [--out DIR]      run one for a person to watch, with
+                                           screenshots and the footprint table
+
+Standard library only.
+"""
+
+import argparse
+import json
+import os
+import queue
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+CASES = os.path.join(HERE, "cases")
+MACHINES = os.path.join(HERE, "machines")
+
+# --- What a person must see ---------------------------------------------------
+
+CAPTION = "KR420-BDX For USB アンインストーラ"
+DIALOG_BUTTONS = [(1, "はい"), (2, "いいえ")]
+DIALOG_STATICS = ["KR420-BDX For USB を削除します。", "よろしいですか？"]
+
+# text, MessageBoxA style, buttons the box offers, whether the confirmation
+# dialog must be off the screen when the box appears
+MESSAGES = {
+    "M1": ("KR420-BDX for USB が削除されました。", 0x30, [1], True),
+    "M2": ("KR420-BDX for USB が削除されました。\r\n システムを再起動してください。", 0x31,
+           [1, 2], True),
+    "M3": ("KR420-BDX for USB がインストールされていません。", 0x00, [1], False),
+    "M4": ("KR420-BDX for USB を削除できませんでした。\r\n 管理者としてログオンしてから、"
+           "もう一度実行してください。", 0x10, [1], True),
+}
+BUTTON_IDS = {"ok": 1, "cancel": 2}
+
+WINDOWS_VERSIONS = {
+    # Wine's version name: GetVersion() as Wine gives it
+    "win95": 0xC0000004, "win98": 0xC0000A04, "winme": 0xC0005A04, "nt40": 0x05650004,
+    "win2k": 0x08930005, "winxp": 0x0A280105, "win10": 0x23F00206,
+}
+PRESSES = {"yes": "press yes", "no": "press no", "escape": "key escape", "enter": "key enter"}
+
+# The product's fixed paths, so that the footprint table shows every one of
+# them whether a case seeds it or not.
+CATALOGUE = [
+    ("key", r"ENUM\USB\VID_0D5A&PID_0213", "K6"),
+    ("key", r"ENUM\USBMODEM\VID_0D5A&PID_0213", "K7"),
+    ("key", r"ENUM\WDM_MODEM\VKQ9901", "K8"),
+    ("key", r"System\CurrentControlSet\Services\mapsys", "K9"),
+    ("file", r"C:\windows\inf\mdmvrk2u.inf", "F1/N4"),
+    ("file", r"C:\windows\inf\mdmvrk2u.pnf", "F2"),
+    ("file", r"C:\windows\inf\vrkhpusb.inf", "F3/N3"),
+    ("file", r"C:\windows\inf\Other\vorlekvrkhpusb.inf", "F4"),
+    ("file", r"C:\windows\inf\Other\vorlekMdmvrk2u.inf", "F5"),
+    ("file", r"C:\windows\system32\sysfser.sys", "F6"),
+    ("file", r"C:\windows\system32\sysfser.dll", "F7"),
+    ("file", r"C:\windows\system32\sysfmapr.sys", "F8"),
+    ("file", r"C:\windows\system32\sysfport.vxd", "F9"),
+]
+
+RELAY_FUNCTIONS = ["user32.MessageBoxA", "user32.ExitWindowsEx", "advapi32.RegDeleteKeyA",
+                   "kernelbase.DeleteFileA"]
+HKLM_HANDLE = 0x80000002
+EWX_REBOOT = 2
+
+# --- Machine images and cases -------------------------------------------------
+
+
+class Item:
+    """One key (a path under HKEY_LOCAL_MACHINE) or file (a Windows path)."""
+
+    def __init__(self, kind, path, set_name, origin):
+        self.kind, self.path, self.set, self.origin = kind, path, set_name, origin
+
+    def key(self):
+        return (self.kind, self.path.lower())
+
+
+class Machine:
+    def __init__(self):
+        self.reg_lines = []
+        self.files = []  # (windows path, bytes, read-only)
+        self.items = []
+        self.sets = set()
+
+
+def unescape(text):
+    """The escapes of a machine file's text: \\r \\n \\t \\\\ \\" and \\xNN."""
+    out, i = [], 0
+    while i < len(text):
+        c = text[i]
+        if c == "\\" and i + 1 < len(text):
+            n = text[i + 1]
+            if n == "x" and i + 3 < len(text):
+                out.append(chr(int(text[i + 2:i + 4], 16)))
+                i += 4
+                continue
+            out.append({"r": "\r", "n": "\n", "t": "\t", "\\": "\\", '"': '"'}.get(n, "\\" + n))
+            i += 2
+            continue
+        out.append(c)
+        i += 1
+    return "".join(out)
+
+
+def file_contents(kind, arg, where):
+    if kind == "text":
+        return unescape(arg).encode("cp932")
+    if kind == "utf16":
+        return b"\xff\xfe" + unescape(arg).encode("utf-16-le")
+    if kind == "utf16-nobom":
+        return unescape(arg).encode("utf-16-le")
+    if kind == "fill":
+        n = int(arg)
+        return bytes((i * 7 + 3) & 0xFF for i in range(n))
+    if kind == "empty":
+        return b""
+    raise ValueError(f"{where}: unknown contents {kind!r}")
+
+
+def load_machine(name, machine=None, seen=None):
+    """Reads machines/NAME.machine (and what it includes) into machine."""
+    machine = machine if machine is not None else Machine()
+    seen = seen if seen is not None else set()
+    if name in seen:
+        return machine
+    seen.add(name)
+    path = os.path.join(MACHINES, name + ".machine")
+    current = None  # None: not the product's
+    with open(path, encoding="utf-8") as f:
+        for lineno, raw in enumerate(f, 1):
+            where = f"{name}.machine:{lineno}"
+            line = raw.rstrip("\n")
+            stripped = line.strip()
+            if not stripped or stripped.startswith("#"):
+                continue
+            if stripped.startswith("@"):
+                words = stripped.split(None, 1)
+                word, rest = words[0], (words[1] if len(words) > 1 else "")
+                if word == "@product":
+                    current = rest.strip()
+                    machine.sets.add(current)
+                elif word == "@foreign":
+                    current = None
+                elif word == "@include":
+                    for other in rest.split():
+                        load_machine(other, machine, seen)
+                elif word == "@file":
+                    parts = rest.split(None, 1)
+                    if len(parts) < 2:
+                        raise ValueError(f"{where}: @file PATH [readonly] KIND [ARG]")
+                    winpath, spec = parts[0], parts[1]
+                    readonly = False
+                    if spec.startswith("readonly "):
+                        readonly, spec = True, spec[len("readonly "):]
+                    kp = spec.split(None, 1)
+                    data = file_contents(kp[0], kp[1] if len(kp) > 1 else "", where)
+                    machine.files.append((winpath, data, readonly))
+                    machine.items.append(Item("file", winpath, current, where))
+                else:
+                    raise ValueError(f"{where}: unknown {word}")
+                continue
+            m = re.match(r"^\[HKEY_LOCAL_MACHINE\\(.+)\]$", stripped)
+            if stripped.startswith("["):
+                if not m:
+                    raise ValueError(f"{where}: only HKEY_LOCAL_MACHINE keys are seeded")
+                machine.items.append(Item("key", m.group(1), current, where))
+                machine.reg_lines.append("")
+            machine.reg_lines.append(line)
+    return machine
+
+
+class Case:
+    def __init__(self, name):
+        self.name = name
+        self.description = ""
+        self.windows, self.press, self.machines = [], [], []
+        self.boxes = []  # (message id, button)
+        self.restart = False
+        self.removed, self.order = [], []
+        self.hold = None
+
+
+def load_case(name):
+    case = Case(name)
+    path = os.path.join(CASES, name + ".case")
+    desc = []
+    with open(path, encoding="utf-8") as f:
+        for lineno, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line:
+                continue
+            if line.startswith("#"):
+                desc.append(line.lstrip("# "))
+                continue
+            key, _, value = line.partition(":")
+            key, value = key.strip(), value.strip()
+            words = value.split()
+            if key == "windows":
+                case.windows = words
+            elif key == "press":
+                case.press = words
+            elif key == "machine":
+                case.machines = words
+            elif key == "boxes":
+                case.boxes = [] if value == "none" else [
+                    tuple(b.split()) for b in value.split(",")]
+            elif key == "restart":
+                case.restart = value == "yes"
+            elif key == "removed":
+                case.removed = [] if value == "none" else words
+            elif key == "order":
+                case.order = words
+            elif key == "hold":
+                case.hold = value
+            else:
+                raise ValueError(f"{name}.case:{lineno}: unknown field {key!r}")
+    case.description = " ".join(desc)
+    for w in case.windows:
+        if w not in WINDOWS_VERSIONS:
+            raise ValueError(f"{name}.case: unknown Windows version {w}")
+    for p in case.press:
+        if p not in PRESSES:
+            raise ValueError(f"{name}.case: unknown press {p}")
+    for msg, button in case.boxes:
+        if msg not in MESSAGES or button not in BUTTON_IDS:
+            raise ValueError(f"{name}.case: bad box {msg} {button}")
+    return case
+
+
+def all_runs():
+    runs = []
+    for fn in sorted(os.listdir(CASES)):
+        if fn.endswith(".case"):
+            case = load_case(fn[:-5])
+            for w in case.windows:
+                for p in case.press:
+                    runs.append((f"{case.name}.{w}.{p}", case, w, p))
+    return runs
+
+
+def find_run(name):
+    for run in all_runs():
+        if run[0] == name:
+            return run
+    # Short names: "win98-vxd" is the case 9x-vxd on win98, pressed "はい".
+    aliases = {"win2000": "win2k-nt5-oem-ansi", "winxp": "winxp-nt5-oem-ansi",
+               "win98-wdm": "win98-9x-wdm"}
+    name = aliases.get(name, name)
+    for run in all_runs():
+        rname, case, w, p = run
+        base = re.sub(r"^(9x|nt5)-", "", case.name)
+        if p == "yes" and name in (f"{w}-{case.name}", f"{w}-{base}"):
+            return run
+    return None
+
+
+# --- The prefix ---------------------------------------------------------------
+
+
+def win_to_unix(prefix, winpath):
+    """C:\\a\\b in the prefix, reusing the case of folders that exist."""
+    assert winpath[:3].upper() == "C:\\", winpath
+    here = os.path.join(prefix, "drive_c")
+    parts = winpath[3:].split("\\")
+    for i, part in enumerate(parts):
+        match = None
+        if os.path.isdir(here):
+            for entry in os.listdir(here):
+                if entry.lower() == part.lower():
+                    match = entry
+                    break
+        here = os.path.join(here, match or part)
+    return here
+
+
+def user_reg_settings(version, desktop):
+    """HKCU settings the run needs before Wine's first start in the prefix:
+    the Windows version, a virtual desktop (frames and a task bar, the
+    dialog alone on its own screen) and the relay trace of the calls that
+    show what the program did. kernel32 is taken off the relay's list of
+    callers to leave out, or kernel32's forwards to kernelbase (DeleteFileA)
+    would not be shown."""
+    stamp = "1797601887"
+    return (
+        f"\n[Software\\\\Wine] {stamp}\n\"Version\"=\"{version}\"\n"
+        f"\n[Software\\\\Wine\\\\Explorer] {stamp}\n\"Desktop\"=\"Default\"\n"
+        f"\n[Software\\\\Wine\\\\Explorer\\\\Desktops] {stamp}\n\"Default\"=\"{desktop}\"\n"
+        f"\n[Software\\\\Wine\\\\Debug] {stamp}\n"
+        f"\"RelayInclude\"=\"{';'.join(RELAY_FUNCTIONS)}\"\n"
+        "\"RelayFromExclude\"=\"winex11.drv;winemac.drv;user32;gdi32\"\n")
+
+
+class Display:
+    """An Xvfb of the run's own, so that screenshots show this run alone."""
+
+    def __init__(self, size, workdir, use=None):
+        self.proc = None
+        if use:
+            self.name = use
+            return
+        rfd, wfd = os.pipe()
+        log = open(os.path.join(workdir, "xvfb.log"), "wb")
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(wfd), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+            pass_fds=(wfd,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+            start_new_session=True)
+        os.close(wfd)
+        with os.fdopen(rfd) as r:
+            number = r.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def close(self):
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+
+
+def screenshot(display, path, crop=None):
+    cmd = ["import", "-display", display, "-window", "root"]
+    if crop:
+        left, top, right, bottom = crop
+        cmd += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+    subprocess.run(cmd + [path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=30)
+    return path
+
+
+# --- The relay trace ----------------------------------------------------------
+
+RELAY_RE = re.compile(r"^([0-9a-f]+):Call ([\w.]+)\((.*)\) ret=([0-9a-f]+)$")
+
+
+def parse_relay_args(text):
+    """Arguments of one relay line: each is (number, bytes or None, cut)."""
+    args, i = [], 0
+    while i < len(text):
+        m = re.match(r"([0-9a-fA-F]+)", text[i:])
+        if not m:
+            break
+        number = int(m.group(1), 16)
+        i += len(m.group(1))
+        data, cut = None, False
+        if text[i:i + 2] == ' "':
+            i += 2
+            out = bytearray()
+            while i < len(text) and text[i] != '"':
+                c = text[i]
+                if c == "\\":
+                    n = text[i + 1]
+                    if n == "x":
+                        out.append(int(text[i + 2:i + 4], 16))
+                        i += 4
+                        continue
+                    out += {"r": b"\r", "n": b"\n", "t": b"\t"}.get(n, n.encode("latin-1"))
+                    i += 2
+                    continue
+                out.append(ord(c))
+                i += 1
+            i += 1
+            if text[i:i + 3] == "...":
+                cut, i = True, i + 3
+            data = bytes(out)
+        args.append((number, data, cut))
+        if text[i:i + 1] == ",":
+            i += 1
+    return args
+
+
+def read_relay(path, tid):
+    """The program's own calls of the relayed functions, in order."""
+    calls = []
+    with open(path, "rb") as f:
+        for raw in f:
+            line = raw.decode("latin-1").rstrip("\n")
+            m = RELAY_RE.match(line)
+            if not m or int(m.group(1), 16) != tid or m.group(2) not in RELAY_FUNCTIONS:
+                continue
+            calls.append((m.group(2), parse_relay_args(m.group(3))))
+    return calls
+
+
+# --- One run ------------------------------------------------------------------
+
+
+class Failures:
+    def __init__(self):
+        self.lines = []
+
+    def check(self, what, expected, seen):
+        if expected != seen:
+            self.lines.append((what, expected, seen))
+            return False
+        return True
+
+    def add(self, what, expected, seen):
+        self.lines.append((what, expected, seen))
+
+
+def checklist_for(machine):
+    entries, seen = [], set()
+    for item in machine.items:
+        if item.key() not in seen:
+            seen.add(item.key())
+            entries.append((item.kind, item.path))
+    for kind, path, _ in CATALOGUE:
+        if (kind, path.lower()) not in seen:
+            seen.add((kind, path.lower()))
+            entries.append((kind, path))
+    return entries
+
+
+def expected_after(machine, removed):
+    """Whether each seeded item must be gone: it is in a removed set, or
+    below a key that is."""
+    gone_keys = [i.path.lower() for i in machine.items if i.kind == "key" and i.set in removed]
+    result = {}
+    for item in machine.items:
+        gone = item.set in removed
+        if item.kind == "key":
+            p = item.path.lower()
+            gone = gone or any(p.startswith(g + "\\") for g in gone_keys)
+        result[item.key()] = gone
+    return result
+
+
+def expected_order(machine, order):
+    """The deletions the program makes itself, in the order the case names
+    its sets and each set lists its items; keys below a listed key go with
+    it and are not called out."""
+    listed = [i for s in order for i in machine.items if i.set == s]
+    keys = [i.path.lower() for i in listed if i.kind == "key"]
+    return [(i.kind, i.path.lower()) for i in listed
+            if not (i.kind == "key" and any(i.path.lower().startswith(k + "\\") for k in keys))]
+
+
+def check_dialog(ev, started, fail):
+    fail.check("dialog caption", CAPTION, ev["caption"])
+    style, exstyle = int(ev["style"], 16), int(ev["exstyle"], 16)
+    fail.check("dialog has a caption bar (WS_CAPTION)", True, style & 0x00C00000 == 0x00C00000)
+    fail.check("dialog has no system menu (WS_SYSMENU)", False, bool(style & 0x00080000))
+    fail.check("dialog has a task bar button (WS_EX_APPWINDOW)", True, bool(exstyle & 0x40000))
+    buttons = [(c["id"], c["text"]) for c in ev["controls"] if c["class"] == "Button"]
+    fail.check("dialog buttons (id, text)", DIALOG_BUTTONS, buttons)
+    statics = [c for c in ev["controls"] if c["class"] == "Static"]
+    fail.check("dialog texts", DIALOG_STATICS, [c["text"] for c in statics])
+    fail.check("dialog text ids", [0xFFFF] * 2, [c["id"] for c in statics])
+    fail.check("only the first text starts a group (WS_GROUP)", [True, False],
+               [bool(int(c["style"], 16) & 0x20000) for c in statics])
+    for c in ev["controls"]:
+        if c["class"] == "Button":
+            s = int(c["style"], 16)
+            fail.check(f"button {c['id']} kind (1 default push, 0 push)", 1 if c["id"] == 1 else 0,
+                       s & 0xF)
+            fail.check(f"button {c['id']} is a tab stop", True, bool(s & 0x10000))
+    fail.check("focus on the control with id", 1, ev["focus_id"])
+    # Centred on the work area, give or take a pixel of rounding.
+    wl, wt, wr, wb = started["workarea"]
+    left, top, right, bottom = ev["rect"]
+    fail.check("dialog centred across the screen", True,
+               abs((left + right) - (wl + wr)) <= 2)
+    fail.check("dialog centred down the screen", True, abs((top + bottom) - (wt + wb)) <= 2)
+
+
+class Run:
+    def __init__(self, name, case, windows, press, opts):
+        self.name, self.case, self.windows, self.press, self.opts = name, case, windows, press, opts
+        self.workdir = os.path.join(opts.work, name)
+        self.prefix = os.path.join(self.workdir, "prefix")
+        self.fail = Failures()
+        self.shots = []
+        self.before, self.after = {}, {}
+        self.events = []
+
+    def env(self, display, relay=False):
+        env = dict(os.environ)
+        env.update(WINEARCH="win32", LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8",
+                   WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d", WINEPREFIX=self.prefix,
+                   DISPLAY=display, WINEDEBUG="-all,+relay" if relay else "-all")
+        return env
+
+    def build_prefix(self, machine):
+        shutil.rmtree(self.workdir, ignore_errors=True)
+        os.makedirs(self.workdir)
+        subprocess.run([os.path.join(ROOT, "tools", "wine-env"), "clone", self.opts.state,
+                        self.prefix], check=True, timeout=120)
+        with open(os.path.join(self.prefix, "user.reg"), "a", encoding="ascii") as f:
+            f.write(user_reg_settings(self.windows, self.opts.desktop))
+        kr = win_to_unix(self.prefix, "C:\\kr420")
+        os.makedirs(kr, exist_ok=True)
+        shutil.copy(self.opts.exe, os.path.join(kr, "KR420Uninst.exe"))
+        shutil.copy(self.opts.driver, os.path.join(kr, "driver.exe"))
+        with open(os.path.join(kr, "seed.reg"), "wb") as f:
+            f.write(("REGEDIT4\r\n" + "\r\n".join(machine.reg_lines) + "\r\n\r\n")
+                    .encode("cp932"))
+        with open(os.path.join(kr, "checklist.txt"), "wb") as f:
+            for kind, path in checklist_for(machine):
+                f.write(f"{kind} {path}\r\n".encode("cp932"))
+        for winpath, data, readonly in machine.files:
+            path = win_to_unix(self.prefix, winpath)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            # The prefix shares the template's files through hard links: a
+            # path is unlinked before it is written, never written through.
+            if os.path.lexists(path):
+                os.unlink(path)
+            with open(path, "wb") as f:
+                f.write(data)
+            # Wine shows a file without write permission as read-only.
+            if readonly:
+                os.chmod(path, 0o444)
+
+    def shot(self, display, label, crop=None):
+        path = os.path.join(self.workdir if not self.opts.out else self.opts.out,
+                            f"{label}.png")
+        try:
+            self.shots.append(screenshot(display, path, crop))
+        except (OSError, subprocess.SubprocessError):
+            pass
+
+    def drive(self, display):
+        """Runs the driver and answers it; returns the events it reported."""
+        kr = "C:\\kr420\\"
+        cmd = ["wine", kr + "driver.exe", "--exe", kr + "KR420Uninst.exe", "--checklist",
+               kr + "checklist.txt", "--timeout", "30"]
+        if self.case.hold:
+            cmd += ["--hold", self.case.hold]
+        relay = open(os.path.join(self.workdir, "relay.log"), "wb")
+        proc = subprocess.Popen(cmd, env=self.env(display, relay=True), stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=relay, start_new_session=True)
+        lines = queue.Queue()
+
+        def reader():
+            for raw in proc.stdout:
+                lines.put(raw)
+            lines.put(None)
+
+        threading.Thread(target=reader, daemon=True).start()
+        deadline = time.monotonic() + 120
+        expected_boxes = list(self.case.boxes)
+        box_index = 0
+        started = None
+        try:
+            while True:
+                try:
+                    raw = lines.get(timeout=max(1, deadline - time.monotonic()))
+                except queue.Empty:
+                    self.fail.add("the driver", "to finish within 120 s", "still running")
+                    self.shot(display, "timeout")
+                    break
+                if raw is None:
+                    break
+                try:
+                    ev = json.loads(raw.decode("utf-8"))
+                except ValueError:
+                    continue
+                self.events.append(ev)
+                kind = ev["event"]
+                if kind == "started":
+                    started = ev
+                elif kind == "check":
+                    target = self.before if ev["phase"] == "before" else self.after
+                    for item in ev["items"]:
+                        target[(item["kind"], item["path"].lower())] = item["present"]
+                elif kind == "error":
+                    self.fail.add("the driver", "no error", ev["what"])
+                    self.shot(display, "error")
+                elif kind == "dialog":
+                    seen_before = len(self.fail.lines)
+                    check_dialog(ev, started, self.fail)
+                    if self.opts.out:
+                        time.sleep(0.3)
+                        self.shot(display, "1-dialog", self.opts.crop and ev["rect"])
+                        time.sleep(self.opts.pause)
+                    elif len(self.fail.lines) > seen_before:
+                        self.shot(display, "dialog")
+                    self.dialog_hwnd = ev["hwnd"]
+                    proc.stdin.write((PRESSES[self.press] + "\n").encode())
+                    proc.stdin.flush()
+                elif kind == "box":
+                    box_index += 1
+                    seen_before = len(self.fail.lines)
+                    answer = "ok"
+                    if expected_boxes:
+                        msg, answer = expected_boxes.pop(0)
+                        text, _, buttons, hidden = MESSAGES[msg]
+                        self.fail.check(f"box {box_index} text", text, ev["text"])
+                        self.fail.check(f"box {box_index} caption", CAPTION, ev["caption"])
+                        self.fail.check(f"box {box_index} buttons", buttons, ev["buttons"])
+                        self.fail.check(f"box {box_index}: confirmation dialog",
+                                        "off the screen" if hidden else "visible",
+                                        "visible" if ev["dialog"] == "visible" else
+                                        "off the screen")
+                        self.fail.check(f"box {box_index} owner", self.dialog_hwnd, ev["owner"])
+                    else:
+                        self.fail.add(f"box {box_index}", "no box",
+                                      f"{ev['text']!r} ({ev['caption']})")
+                    if self.opts.out:
+                        time.sleep(0.3)
+                        self.shot(display, f"{box_index + 1}-box", self.opts.crop and ev["rect"])
+                        time.sleep(self.opts.pause)
+                    elif len(self.fail.lines) > seen_before:
+                        self.shot(display, f"box{box_index}")
+                    proc.stdin.write(f"click {BUTTON_IDS[answer]}\n".encode())
+                    proc.stdin.flush()
+                elif kind == "exit":
+                    self.fail.check("the program ended", True, ev["ended"])
+            for msg, _ in expected_boxes:
+                self.fail.add("boxes", MESSAGES[msg][0], "no further box")
+        finally:
+            # A driver still waiting for an answer sees the end of its input.
+            try:
+                proc.stdin.close()
+            except OSError:
+                pass
+            try:
+                proc.wait(timeout=max(1, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+            relay.close()
+        return started
+
+    def compare(self, machine, started):
+        case, fail = self.case, self.fail
+        if started is None:
+            fail.add("the program", "started", "did not start")
+            return
+        fail.check("GetVersion() in the prefix", f"0x{WINDOWS_VERSIONS[self.windows]:08x}",
+                   started["version"])
+        for item in machine.items:
+            if not self.before.get(item.key(), False):
+                fail.add(f"seeding ({item.origin})", f"{item.kind} {item.path} present",
+                         "absent: the machine image did not take")
+        must_go = expected_after(machine, set(case.removed))
+        for item in machine.items:
+            if item.key() not in self.after:
+                continue
+            owner = f"set {item.set}" if item.set else "not the product's"
+            fail.check(f"{item.kind} {item.path} ({owner})",
+                       "gone" if must_go[item.key()] else "still there",
+                       "still there" if self.after[item.key()] else "gone")
+        seeded = {i.key() for i in machine.items}
+        seeded_keys = [i.path.lower() for i in machine.items if i.kind == "key"]
+        for kind, path, label in CATALOGUE:
+            k = (kind, path.lower())
+            # A key above a seeded key exists with it.
+            if kind == "key" and any(p.startswith(k[1] + "\\") for p in seeded_keys):
+                continue
+            if k not in seeded and self.after.get(k):
+                fail.add(f"{label} {path}", "absent (never seeded)", "present")
+
+        calls = read_relay(os.path.join(self.workdir, "relay.log"), started["tid"])
+        self.calls = calls
+        boxes = [c for c in calls if c[0] == "user32.MessageBoxA"]
+        fail.check("MessageBoxA calls", len(case.boxes), len(boxes))
+        for n, ((msg, _), (_, args)) in enumerate(zip(case.boxes, boxes), 1):
+            text, style = MESSAGES[msg][0], MESSAGES[msg][1]
+            want = text.encode("cp932")
+            _, got, cut = args[1]
+            # The trace cuts long strings; the part it shows must match, and
+            # the box itself showed the whole text (checked as it appeared).
+            fail.check(f"MessageBoxA {n} text in Shift-JIS", want[:len(got)] if cut else want,
+                       got)
+            fail.check(f"MessageBoxA {n} caption in Shift-JIS", CAPTION.encode("cp932"),
+                       args[2][1])
+            fail.check(f"MessageBoxA {n} style", f"0x{style:02x}", f"0x{args[3][0]:02x}")
+            fail.check(f"MessageBoxA {n} owner", int(self.dialog_hwnd, 16), args[0][0])
+        restarts = [c for c in calls if c[0] == "user32.ExitWindowsEx"]
+        fail.check("restart requested", case.restart, bool(restarts))
+        for _, args in restarts:
+            fail.check("ExitWindowsEx flags", f"0x{EWX_REBOOT:x}", f"0x{args[0][0]:x}")
+        if restarts and boxes:
+            names = [c[0] for c in calls]
+            fail.check("restart requested after the box", True,
+                       names.index("user32.ExitWindowsEx") > names.index("user32.MessageBoxA"))
+        if case.order:
+            seeded_paths = {i.key() for i in machine.items}
+            observed = []
+            for name, args in calls:
+                if name == "kernelbase.DeleteFileA":
+                    k = ("file", args[0][1].decode("cp932").lower())
+                elif name == "advapi32.RegDeleteKeyA" and args[0][0] == HKLM_HANDLE:
+                    k = ("key", args[1][1].decode("cp932").lower())
+                else:
+                    continue
+                if k in seeded_paths:
+                    observed.append(k)
+            want = expected_order(machine, case.order)
+            wanted = set(want)
+            fail.check("order of deletions", [f"{k} {p}" for k, p in want],
+                       [f"{k} {p}" for k, p in observed if (k, p) in wanted])
+        with open(os.path.join(self.workdir, "relay.log"), "rb") as f:
+            log = f.read()
+        fail.check("no crash in the Wine log", False,
+                   b"Unhandled page fault" in log or b"Unhandled exception" in log)
+
+    def footprint_table(self, machine):
+        """One line per key and file of the product: removed, kept or absent."""
+        labels = {(k, p.lower()): l for k, p, l in CATALOGUE}
+        classes = [("k1", "usb", "K1: USB class instance"), ("k2", "wdm", "K2: WDM class instance"),
+                   ("k3", "wdmmodem", "K3: WDM modem class instance"),
+                   ("k4", "modem", "K4: modem class instance")]
+        for kind, path in checklist_for(machine):
+            p = path.lower()
+            for _, name, label in classes:
+                if re.match(r"^system\\currentcontrolset\\services\\class\\" + name +
+                            r"\\\d{4}$", p):
+                    labels[(kind, p)] = label
+            if re.match(r"^enum\\usb\\vid_0d5a&pid_0213\\[^\\]+$", p):
+                labels[(kind, p)] = "K5: an enumerated instance under K6"
+        rows = []
+        for kind, path in checklist_for(machine):
+            k = (kind, path.lower())
+            item = next((i for i in machine.items if i.key() == k), None)
+            if item is not None and item.set is None:
+                continue
+            before, after = self.before.get(k), self.after.get(k)
+            state = "absent" if not before else "removed" if not after else "kept"
+            where = "HKLM\\" + path if kind == "key" else path
+            rows.append(f"  {state:8} {kind:4} {where}" +
+                        (f"  ({labels[k]})" if k in labels else ""))
+        foreign = [i for i in machine.items if i.set is None]
+        if foreign:
+            rows.append("  not the product's, must stay:")
+            for i in foreign:
+                state = "kept" if self.after.get(i.key()) else "REMOVED"
+                where = "HKLM\\" + i.path if i.kind == "key" else i.path
+                rows.append(f"  {state:8} {i.kind:4} {where}")
+        return rows
+
+    def execute(self):
+        machine = Machine()
+        for m in self.case.machines:
+            load_machine(m, machine)
+        for s in self.case.removed + self.case.order:
+            if s not in machine.sets:
+                raise ValueError(f"{self.case.name}: no set {s} in its machines")
+        self.build_prefix(machine)
+        display = Display(self.opts.desktop, self.workdir, self.opts.display)
+        try:
+            env = self.env(display.name)
+            subprocess.run(["wine", "regedit", "/s", "C:\\kr420\\seed.reg"], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120,
+                           check=True)
+            started = self.drive(display.name)
+            if self.fail.lines and not self.opts.out:
+                self.shot(display.name, "after")
+        finally:
+            subprocess.run(["wineserver", "-k"], env=self.env(display.name),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+            display.close()
+        self.compare(machine, started)
+        return machine
+
+
+def report_failure(run):
+    print(f"FAIL {run.name}: {run.case.description}")
+    print(f"  on {run.windows}, pressed {run.press}")
+    for what, expected, seen in run.fail.lines:
+        print(f"  {what}:\n    expected {expected!r}\n    seen     {seen!r}")
+    print(f"  kept for inspection: {run.workdir} (prefix/, relay.log"
+          + "".join(f", {os.path.basename(s)}" for s in run.shots) + ")")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("runs", nargs="*")
+    ap.add_argument("--list", action="store_true")
+    ap.add_argument("--demo")
+    ap.add_argument("--exe")
+    ap.add_argument("--driver")
+    ap.add_argument("--state", help="the Wine state directory of tools/wine-env setup")
+    ap.add_argument("--work", help="where the runs' prefixes are made")
+    ap.add_argument("--keep", action="store_true", help="keep the prefix of a passing run")
+    ap.add_argument("--out", help="save screenshots of the dialog and each box here")
+    ap.add_argument("--display", help="run on this X display instead of an Xvfb of its own")
+    ap.add_argument("--crop", action="store_true", help="screenshots of the window alone")
+    ap.add_argument("--pause", type=float, default=0.0, help="seconds to hold each screen")
+    ap.add_argument("--desktop", default="640x480")
+    opts = ap.parse_args()
+
+    if opts.list:
+        for name, *_ in all_runs():
+            print(name)
+        return 0
+    for need in ("exe", "driver", "state", "work"):
+        if not getattr(opts, need):
+            ap.error(f"--{need} is needed")
+    # Wine takes only an absolute WINEPREFIX.
+    for path in ("exe", "driver", "state", "work", "out"):
+        if getattr(opts, path):
+            setattr(opts, path, os.path.abspath(getattr(opts, path)))
+    os.makedirs(opts.work, exist_ok=True)
+    if opts.out:
+        os.makedirs(opts.out, exist_ok=True)
+
+    if opts.demo:
+        found = find_run(opts.demo)
+        if found is None:
+            print(f"no case {opts.demo}; one of:", file=sys.stderr)
+            for name, case, w, p in all_runs():
+                if p == "yes":
+                    print(f"  {w}-{re.sub(r'^(9x|nt5)-', '', case.name)}", file=sys.stderr)
+            return 2
+        run = Run(*found, opts)
+        print(f"{run.name}: {run.case.description}")
+        machine = run.execute()
+        print("\nThe product's footprint, before and after:")
+        print("\n".join(run.footprint_table(machine)))
+        answers = iter(run.case.boxes)
+        for ev in run.events:
+            if ev["event"] == "box":
+                answer = next(answers, ("", "ok"))[1]
+                print(f"\nMessage box \"{ev['caption']}\", answered {answer.upper()}:")
+                for line in ev["text"].split("\r\n"):
+                    print(f"  | {line}")
+        if not any(ev["event"] == "box" for ev in run.events):
+            print("\nNo message box.")
+        restarted = any(c[0] == "user32.ExitWindowsEx" for c in getattr(run, "calls", []))
+        print(f"Restart requested: {'yes' if restarted else 'no'}")
+        if run.shots:
+            print("screenshots: " + ", ".join(run.shots))
+        if run.fail.lines:
+            report_failure(run)
+            return 1
+        if not opts.keep:
+            shutil.rmtree(run.workdir, ignore_errors=True)
+        return 0
+
+    by_name = {r[0]: r for r in all_runs()}
+    status = 0
+    for name in opts.runs:
+        if name not in by_name:
+            print(f"no run {name}", file=sys.stderr)
+            status = 2
+            continue
+        run = Run(*by_name[name], opts)
+        t0 = time.monotonic()
+        run.execute()
+        if run.fail.lines:
+            report_failure(run)
+            status = 1
+        else:
+            print(f"ok {name} ({time.monotonic() - t0:.1f} s): {run.case.description}")
+            if not opts.keep:
+                shutil.rmtree(run.workdir, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

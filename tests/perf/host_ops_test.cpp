@@ -1,0 +1,107 @@
+// The host work of both detections on machines that fill every numbered
+// slot: each registry probe is one open, one query and one close, each OEM
+// copy is read once into one buffer released before the next, and nothing
+// is probed twice. The counts must equal what the algorithms imply.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/uninst_dlg.h"
+#include "tests/perf/perf_machines.h"
+#include "tests/sim/sim_machine.h"
+
+namespace
+{
+
+class Win98Ops : public ::testing::TestWithParam<perf::Win98Machine>
+{
+};
+
+TEST_P(Win98Ops, EqualTheFormula)
+{
+    const perf::Win98Machine& w = GetParam();
+    sim::Machine m;
+    perf::BuildWin98(m, w);
+    CUninstallDlg dlg;
+    {
+        sim::Scope scope(m);
+        m.ClearRecord();
+        dlg.m_bWdmInstall = FALSE;
+        dlg.DetectOnWin9x();
+    }
+    std::string formula;
+    perf::OpCounts expected = perf::ExpectedWin98(w, &formula);
+    perf::OpCounts got = perf::CountOps(m);
+    EXPECT_TRUE(perf::SameCounts(expected, got))
+        << "expected " << perf::Render(expected) << "\n     got " << perf::Render(got)
+        << "\n formula " << formula;
+    EXPECT_EQ(0, m.OpenKeyHandles());
+
+    for (const sim::Op& op : m.ops) {
+        if (op.call != "RegOpenKey")
+            continue;
+        EXPECT_EQ(std::string::npos, sim::Fold(op.path).find("class\\modem\\"))
+            << "the modem class is removal's, not detection's: " << op.path;
+    }
+    // Probes happen in the order open, query, close for one key at a time.
+    for (size_t i = 0; i < m.ops.size(); ++i)
+        if (m.ops[i].call == "RegOpenKey" && m.ops[i].result == 0) {
+            ASSERT_LT(i + 2, m.ops.size());
+            EXPECT_EQ("RegQueryValue", m.ops[i + 1].call) << m.ops[i].path;
+            EXPECT_EQ("RegCloseKey", m.ops[i + 2].call) << m.ops[i].path;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, Win98Ops, ::testing::ValuesIn(perf::kWin98Machines));
+
+class Nt5Ops : public ::testing::TestWithParam<perf::Nt5Machine>
+{
+};
+
+TEST_P(Nt5Ops, EqualTheFormulaWithOneBufferAtATime)
+{
+    const perf::Nt5Machine& w = GetParam();
+    sim::Machine m;
+    perf::BuildNt5(m, w);
+    CUninstallDlg dlg;
+    DetectionVerdict verdict;
+    {
+        sim::Scope scope(m);
+        m.ClearRecord();
+        verdict = dlg.DetectOnNt5();
+    }
+    std::string formula;
+    perf::OpCounts expected = perf::ExpectedNt5(w, &formula);
+    perf::OpCounts got = perf::CountOps(m);
+    EXPECT_TRUE(perf::SameCounts(expected, got))
+        << "expected " << perf::Render(expected) << "\n     got " << perf::Render(got)
+        << "\n formula " << formula;
+
+    // One buffer, exactly as large as its file, read whole, given back
+    // before the next file is opened.
+    EXPECT_EQ(w.cbFile, m.peakBytesAllocated);
+    EXPECT_EQ(0u, m.bytesAllocated);
+    EXPECT_EQ(0, m.OpenFileHandles());
+    long held = 0;
+    for (const sim::Op& op : m.ops) {
+        if (op.call == "Alloc") {
+            EXPECT_EQ(0, held) << "a second buffer while one is held";
+            EXPECT_EQ(w.cbFile, op.arg);
+            ++held;
+        } else if (op.call == "Free") {
+            --held;
+        } else if (op.call == "OpenFileForRead") {
+            EXPECT_EQ(0, held) << "a file opened while the last one's buffer is held";
+        }
+    }
+
+    unsigned matches = 0;
+    for (int n = 0, copy = 0; n < perf::kInstances; n += w.nStep, ++copy)
+        matches += w.nMatchEvery && copy % w.nMatchEvery == 0;
+    EXPECT_EQ(2 * matches, dlg.m_nRemoveCount);
+    EXPECT_EQ(matches ? VERDICT_FOUND : 0, verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, Nt5Ops, ::testing::ValuesIn(perf::kNt5Machines));
+
+} // namespace

@@ -1,0 +1,93 @@
+// The census of sibling adapters, on the simulated machine: which DriverDesc
+// texts under the USB device class count as a sibling of the product.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/uninst_dlg.h"
+#include "tests/remove/win9x_machine.h"
+#include "tests/sim/sim_machine.h"
+
+namespace
+{
+
+struct CensusCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> usbInstances; // number, DriverDesc
+    bool sibling;
+};
+
+const std::vector<CensusCase>& Cases()
+{
+    static const std::vector<CensusCase> cases = {
+        {"no USB class instance at all", {}, false},
+        {"only the product, in several instances and cases",
+         {{"0000", "KR420-BDX USB Port Adapter"},
+          {"0003", "kr420-bdx usb port adapter"},
+          {"0200", "KR420-BDX USB Port Adapter #2"}},
+         false},
+        {"other makers' devices only", {{"0000", "Generic USB Hub"}, {"0001", "USB Port"}}, false},
+        // Each family row, exactly and in another case.
+        {"row 2", {{"0000", "QLMB-207 USB Port Adapter"}}, true},
+        {"row 2 in lower case", {{"0004", "qlmb-207 usb port adapter"}}, true},
+        {"row 3", {{"0000", "VRK USB Port Adapter"}}, true},
+        {"row 3 in mixed case", {{"0009", "Vrk Usb Port ADAPTER"}}, true},
+        {"row 4", {{"0000", "QLMB USB Port Adapter"}}, true},
+        {"row 4 in lower case", {{"0000", "qlmb usb port adapter"}}, true},
+        {"row 5", {{"0000", "ZRD USB Port Adapter"}}, true},
+        {"row 5 in lower case", {{"0000", "zrd usb port adapter"}}, true},
+        // Only a row's own count of characters is compared: what follows it
+        // does not matter, one character short never matches.
+        {"row 3 followed by more text", {{"0000", "VRK USB Port Adapter (COM4)"}}, true},
+        {"row 3 one character short", {{"0000", "VRK USB Port Adapte"}}, false},
+        {"row 5 one character short", {{"0000", "ZRD USB Port Adapte"}}, false},
+        // "QLMB-207" falls under row 2 only: cut short of row 2's 25
+        // characters it is no sibling at all, because row 4's fifth
+        // character is a blank.
+        {"QLMB-207 short of row 2", {{"0000", "QLMB-207 USB Port Adapte"}}, false},
+        {"QLMB-207 alone", {{"0000", "QLMB-207"}}, false},
+        {"a sibling beside the product",
+         {{"0000", "KR420-BDX USB Port Adapter"}, {"0001", "ZRD USB Port Adapter"}},
+         true},
+        // The whole range 0000 to 0255 is looked at, nothing beyond it.
+        {"a sibling at 0255 after a long gap", {{"0255", "VRK USB Port Adapter"}}, true},
+        {"a sibling at 0256 is out of range", {{"0256", "VRK USB Port Adapter"}}, false},
+    };
+    return cases;
+}
+
+TEST(HasSiblingAdapters, FamilyRowsOverTheUsbClass)
+{
+    for (const CensusCase& c : Cases()) {
+        sim::Machine m;
+        sim::Scope scope(m);
+        for (const auto& inst : c.usbInstances)
+            m.SetString(win9x::Instance(win9x::kUsbClass, inst.first), "DriverDesc", inst.second);
+        CUninstallDlg dlg;
+        EXPECT_EQ(c.sibling ? TRUE : FALSE, dlg.HasSiblingAdapters()) << c.name;
+        EXPECT_TRUE(m.Writes().empty()) << c.name << ": the census only reads";
+        EXPECT_EQ(0, m.OpenKeyHandles()) << c.name;
+    }
+}
+
+// A sibling's text anywhere but in DriverDesc under the USB class, or a
+// DriverDesc that cannot be read as text, is no sibling.
+TEST(HasSiblingAdapters, LooksOnlyAtReadableDriverDescOfTheUsbClass)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    m.SetString(win9x::Instance(win9x::kModemClass, "0000"), "DriverDesc", "VRK USB Port Adapter");
+    m.SetString(win9x::Instance(win9x::kWdmClass, "0000"), "DriverDesc", "ZRD USB Port Adapter");
+    m.SetString(win9x::Instance(win9x::kUsbClass, "0001"), "Description", "QLMB USB Port Adapter");
+    m.SetString(win9x::Instance(win9x::kUsbClass, "0002"), "DriverDesc",
+                std::string("VRK USB Port Adapter") + std::string(250, ' '));
+    m.DenyKey(win9x::Instance(win9x::kUsbClass, "0003"));
+    m.SetString(win9x::Instance(win9x::kUsbClass, "0003"), "DriverDesc", "ZRD USB Port Adapter");
+    CUninstallDlg dlg;
+    EXPECT_FALSE(dlg.HasSiblingAdapters());
+    EXPECT_EQ(0, m.OpenKeyHandles());
+}
+
+} // namespace

@@ -1,0 +1,321 @@
+// Removal on Windows 95/98/Me, on the simulated machine: the ordered record
+// of what each flavour deletes, compared whole, and what is left afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/uninst_dlg.h"
+#include "tests/remove/win9x_machine.h"
+#include "tests/sim/sim_machine.h"
+
+namespace
+{
+
+using Seq = std::vector<std::string>;
+using namespace win9x;
+
+class Removal : public testing::Test
+{
+protected:
+    Removal() : scope_(m) {}
+
+    // Runs the removal in the given flavour on a fresh dialog.
+    void Run(bool wdm)
+    {
+        CUninstallDlg dlg;
+        dlg.m_bWdmInstall = wdm ? TRUE : FALSE;
+        m.ClearRecord();
+        dlg.RemoveOnWin9x();
+        EXPECT_EQ(0, m.OpenKeyHandles());
+        EXPECT_EQ(0, m.OpenFileHandles());
+        EXPECT_TRUE(m.boxes.empty()) << "removal reports nothing";
+        EXPECT_FALSE(m.dialogClosed);
+        EXPECT_EQ(0, m.restartRequests);
+    }
+
+    // Bystanders and an empty sibling-free machine must come out unchanged.
+    void ExpectBystandersKept()
+    {
+        EXPECT_TRUE(m.ValueExists(Instance(kUsbClass, "0001"), "DriverDesc"));
+        EXPECT_TRUE(m.KeyExists(Instance(kWdmClass, "0003")));
+        EXPECT_TRUE(m.KeyExists(Instance(kModemClass, "0005")));
+        EXPECT_TRUE(m.KeyExists("ENUM\\USB\\VID_046D&PID_C52B\\0000"));
+        EXPECT_TRUE(m.FileExists("C:\\WINDOWS\\inf\\mdmgen.inf"));
+        EXPECT_TRUE(m.FileExists("C:\\WINDOWS\\SYSTEM\\serialui.vxd"));
+    }
+
+    sim::Machine m;
+
+private:
+    sim::Scope scope_;
+};
+
+TEST_F(Removal, VxdWithoutSiblingDeletesTheSharedStackFirst)
+{
+    SeedBystanders(m);
+    SeedVxdInstall(m);
+    // A second product instance, in lower case and numbered high, goes too.
+    m.SetString(Instance(kUsbClass, "0200"), "DriverDesc", "kr420-bdx usb port adapter #2");
+    Run(false);
+    const Seq expected = {
+        Del(kF6),
+        Del(kF7),
+        Del(kF8),
+        Del(kF9),
+        Tree(kMapsys),
+        Del(kF3),
+        Del(kF4),
+        Del(kF1),
+        Del(kF2),
+        Tree(kUsbEnum),
+        Tree(kUsbModemEnum),
+        Tree(Instance(kUsbClass, "0000")),
+        Tree(Instance(kUsbClass, "0200")),
+        Tree(Instance(kModemClass, "0000")),
+    };
+    EXPECT_EQ(expected, m.Writes());
+    // The census has read the whole USB class before the system directory
+    // was asked for and before anything was deleted.
+    const Seq calls =
+        m.Calls({"GetWindowsDirectory", "GetSystemDirectory", "DeleteFile", "RegDeleteTree"});
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(0u, calls[0].find("GetWindowsDirectory"));
+    EXPECT_EQ(0u, calls[1].find("GetSystemDirectory"));
+
+    // The enumerated instances beneath K6 and K7 went with them.
+    for (const std::string& k : m.Keys()) {
+        EXPECT_EQ(std::string::npos, sim::Fold(k).find("vid_0d5a&pid_0213")) << k;
+        EXPECT_EQ(std::string::npos, sim::Fold(k).find("mapsys")) << k;
+    }
+    ExpectBystandersKept();
+}
+
+TEST_F(Removal, VxdWithSiblingKeepsTheSharedStack)
+{
+    SeedBystanders(m);
+    SeedVxdInstall(m);
+    // A sibling adapter and its modem on the same port driver, from its own
+    // INF.
+    m.SetString(Instance(kUsbClass, "0002"), "DriverDesc", "ZRD USB Port Adapter");
+    m.SetString(Instance(kModemClass, "0001"), "PortDriver", "sysfport.vxd");
+    m.SetString(Instance(kModemClass, "0001"), "InfPath", "ZRDMDM.INF");
+    Run(false);
+    const Seq expected = {
+        Del(kF3),
+        Del(kF4),
+        Del(kF1),
+        Del(kF2),
+        Tree(kUsbEnum),
+        Tree(kUsbModemEnum),
+        Tree(Instance(kUsbClass, "0000")),
+        Tree(Instance(kModemClass, "0000")),
+    };
+    EXPECT_EQ(expected, m.Writes());
+    EXPECT_TRUE(m.Calls({"GetSystemDirectory"}).empty());
+    for (const char* f : {kF6, kF7, kF8, kF9})
+        EXPECT_TRUE(m.FileExists(f)) << f;
+    EXPECT_TRUE(m.ValueExists(kMapsys, "ImagePath"));
+    EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, "0002")));
+    EXPECT_TRUE(m.KeyExists(Instance(kModemClass, "0001")));
+    ExpectBystandersKept();
+}
+
+TEST_F(Removal, WdmTouchesNeitherTheVxdFilesNorItsModem)
+{
+    SeedBystanders(m);
+    SeedWdmInstall(m);
+    // What the VxD flavour would delete is on the machine as well.
+    m.AddFile(kF1, "[Version]\r\n");
+    m.AddFile(kF2, "PNF");
+    m.AddFile(kF3, "[Version]\r\n");
+    m.AddKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
+    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+    SeedSharedStack(m);
+    // A second WDM instance numbered after a WDM modem one: both classes are
+    // probed for each number in turn, so 0000 of the WDM modem class goes
+    // before 0001 and 0002 of the WDM class.
+    m.SetString(Instance(kWdmClass, "0001"), "MatchingDeviceId", "usb\\vid_0d5a&pid_0213&rev_0100");
+    Run(true);
+    const Seq expected = {
+        Del(kF4),
+        Del(kF5),
+        Tree(kUsbEnum),
+        Tree(kWdmModemEnum),
+        Tree(Instance(kWdmModemClass, "0000")),
+        Tree(Instance(kWdmClass, "0001")),
+        Tree(Instance(kWdmClass, "0002")),
+        Tree(Instance(kModemClass, "0002")),
+    };
+    EXPECT_EQ(expected, m.Writes());
+    for (const char* f : {kF1, kF2, kF3, kF6, kF7, kF8, kF9})
+        EXPECT_TRUE(m.FileExists(f)) << f;
+    EXPECT_TRUE(m.KeyExists(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0"));
+    EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, "0000")));
+    EXPECT_TRUE(m.KeyExists(kMapsys));
+    EXPECT_FALSE(m.KeyExists(std::string(kWdmModemEnum) + "\\5&1A2B3C4D&0&1"));
+    EXPECT_TRUE(m.Calls({"GetSystemDirectory"}).empty());
+    ExpectBystandersKept();
+}
+
+// Modem class instances under each flavour: the VxD flavour takes one that
+// runs on the shared port driver and came from the product's INF; the WDM
+// flavour takes one whose hardware id is the WDM modem's.
+struct ModemCase {
+    const char* name;
+    const char* portDriver; // NULL: no such value
+    const char* infPath;
+    const char* matchingId;
+    bool deletedByVxd;
+    bool deletedByWdm;
+    bool infPathRead; // by the VxD flavour
+};
+
+const ModemCase kModemCases[] = {
+    {"port driver and INF match", "sysfport.vxd", "MDMVRK2U.INF", nullptr, true, false, true},
+    {"both in another case", "SYSFPORT.VXD", "mdmvrk2u.inf", nullptr, true, false, true},
+    {"port driver matches, INF is a sibling's", "sysfport.vxd", "ZRDMDM.INF", nullptr, false, false,
+     true},
+    {"port driver matches, no InfPath", "sysfport.vxd", nullptr, nullptr, false, false, true},
+    {"INF matches, another port driver", "serialui.vxd", "MDMVRK2U.INF", nullptr, false, false,
+     false},
+    {"INF one character short", "sysfport.vxd", "MDMVRK2U.IN", nullptr, false, false, true},
+    {"the WDM modem's hardware id", nullptr, nullptr, "WDM_MODEM\\VKQ9901", false, true, false},
+    {"that id in lower case after another enumerator", nullptr, nullptr, "ROOT\\MDM\\\\vkq9901",
+     false, true, false},
+    {"that id shorter than its enumerator", nullptr, nullptr, "VKQ9901", false, false, false},
+};
+
+TEST(RemovalModemInstances, EachFlavourTakesOnlyItsOwn)
+{
+    for (const ModemCase& c : kModemCases) {
+        for (bool wdm : {false, true}) {
+            sim::Machine m;
+            sim::Scope scope(m);
+            const std::string key = Instance(kModemClass, "0004");
+            if (c.portDriver)
+                m.SetString(key, "PortDriver", c.portDriver);
+            if (c.infPath)
+                m.SetString(key, "InfPath", c.infPath);
+            if (c.matchingId)
+                m.SetString(key, "MatchingDeviceId", c.matchingId);
+            CUninstallDlg dlg;
+            dlg.m_bWdmInstall = wdm ? TRUE : FALSE;
+            dlg.RemoveOnWin9x();
+            const bool deleted = wdm ? c.deletedByWdm : c.deletedByVxd;
+            EXPECT_EQ(!deleted, m.KeyExists(key)) << c.name << (wdm ? " (WDM)" : " (VxD)");
+            if (!wdm) {
+                bool read = false;
+                for (const sim::Op& op : m.ops)
+                    read |= op.call == "RegQueryValue" && op.name == "InfPath";
+                EXPECT_EQ(c.infPathRead, read) << c.name << ": InfPath only after PortDriver";
+            }
+        }
+    }
+}
+
+// Nothing of the product left: every step is still tried, in order, and
+// nothing is reported.
+TEST_F(Removal, AlreadyGoneMachineStillRunsEveryStep)
+{
+    SeedBystanders(m);
+    Run(false);
+    const Seq vxd = {
+        Del(kF6, false),
+        Del(kF7, false),
+        Del(kF8, false),
+        Del(kF9, false),
+        Tree(kMapsys, ERROR_FILE_NOT_FOUND),
+        Del(kF3, false),
+        Del(kF4, false),
+        Del(kF1, false),
+        Del(kF2, false),
+        Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
+        Tree(kUsbModemEnum, ERROR_FILE_NOT_FOUND),
+    };
+    EXPECT_EQ(vxd, m.Writes());
+    Run(true);
+    const Seq wdm = {
+        Del(kF4, false),
+        Del(kF5, false),
+        Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
+        Tree(kWdmModemEnum, ERROR_FILE_NOT_FOUND),
+    };
+    EXPECT_EQ(wdm, m.Writes());
+    ExpectBystandersKept();
+}
+
+// Steps that fail on the way (a read-only shared file, a key held by the
+// system, files gone) do not stop the ones after them.
+TEST_F(Removal, FailuresOnTheWayDoNotStopTheSequence)
+{
+    SeedVxdInstall(m);
+    m.FindFile(kF6)->readOnly = true;
+    m.FindFile(kF8)->heldOpen = true;
+    m.DenyKey(kMapsys);
+    m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&2");
+    DWORD err;
+    m.DeleteFile(kF4, &err); // deleted by hand earlier
+    Run(false);
+    const Seq expected = {
+        Del(kF6, false),
+        Del(kF7),
+        Del(kF8, false),
+        Del(kF9),
+        Tree(kMapsys, ERROR_ACCESS_DENIED),
+        Del(kF3),
+        Del(kF4, false),
+        Del(kF1),
+        Del(kF2),
+        Tree(kUsbEnum, ERROR_ACCESS_DENIED),
+        Tree(kUsbModemEnum),
+        Tree(Instance(kUsbClass, "0000")),
+        Tree(Instance(kModemClass, "0000")),
+    };
+    EXPECT_EQ(expected, m.Writes());
+    EXPECT_TRUE(m.FileExists(kF6));
+    EXPECT_TRUE(m.FileExists(kF8));
+}
+
+// Without a Windows or system directory the files below it are out of
+// reach; the keys still go, and no path is built from nothing.
+TEST_F(Removal, NoDirectoryMeansNoFilePathsButKeysStillGo)
+{
+    SeedVxdInstall(m);
+    m.windowsDirFails = true;
+    m.systemDirFails = true;
+    Run(false);
+    const Seq expected = {
+        Tree(kMapsys),
+        Tree(kUsbEnum),
+        Tree(kUsbModemEnum),
+        Tree(Instance(kUsbClass, "0000")),
+        Tree(Instance(kModemClass, "0000")),
+    };
+    EXPECT_EQ(expected, m.Writes());
+}
+
+// A Windows directory so long that some rows no longer fit: those files are
+// skipped whole, never deleted under a cut path; the rows that fit are
+// deleted.
+TEST_F(Removal, APathThatDoesNotFitIsSkippedNotCut)
+{
+    const std::string w = "C:\\" + std::string(237, 'W'); // 240 characters
+    m.windowsDir = w;
+    m.AddFile(w + "\\inf\\mdmvrk2u.inf");              // 257 characters: fits
+    m.AddFile(w + "\\inf\\Other\\vorlekvrkhpusb.inf"); // 269: does not
+    Run(false);
+    const Seq files = m.Calls({"DeleteFile"});
+    const Seq expected = {
+        Del("C:\\WINDOWS\\SYSTEM\\sysfser.sys", false),
+        Del("C:\\WINDOWS\\SYSTEM\\sysfser.dll", false),
+        Del("C:\\WINDOWS\\SYSTEM\\sysfmapr.sys", false),
+        Del("C:\\WINDOWS\\SYSTEM\\sysfport.vxd", false),
+        Del(w + "\\inf\\vrkhpusb.inf", false),
+        Del(w + "\\inf\\mdmvrk2u.inf"),
+        Del(w + "\\inf\\mdmvrk2u.pnf", false),
+    };
+    EXPECT_EQ(expected, files);
+}
+
+} // namespace
