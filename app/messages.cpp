@@ -4,6 +4,8 @@
 
 const char g_szCaption[] = "KR420-BDX For USB アンインストーラ";
 const char g_szRemoved[] = "KR420-BDX for USB が削除されました。";
-const char g_szRemovedRestart[] = "KR420-BDX for USB が削除されました。\r\n システムを再起動してください。";
+const char g_szRemovedRestart[] =
+    "KR420-BDX for USB が削除されました。\r\n システムを再起動してください。";
 const char g_szNotInstalled[] = "KR420-BDX for USB がインストールされていません。";
-const char g_szNotRemoved[] = "KR420-BDX for USB を削除できませんでした。\r\n 管理者としてログオンしてから、もう一度実行してください。";
+const char g_szNotRemoved[] = "KR420-BDX for USB を削除できませんでした。\r\n "
+                              "管理者としてログオンしてから、もう一度実行してください。";

@@ -3,7 +3,8 @@
 
 #include "../framework/framework.h"
 
-class CUninstallApp : public CWinApp {
+class CUninstallApp : public CWinApp
+{
 public:
     CUninstallApp() {}
 

@@ -13,19 +13,20 @@ const unsigned kPathBufferSize = MAX_PATH;
 // Slots of the list of files to delete on Windows 2000/XP.
 const unsigned kRemovalSlots = 260;
 
-class CUninstallDlg : public CDialog {
+class CUninstallDlg : public CDialog
+{
 public:
     enum { IDD = IDD_UNINSTALL_DIALOG };
 
     explicit CUninstallDlg(CWnd* pParent = NULL);
     ~CUninstallDlg();
 
-    HICON m_hIcon;                     // icon group 128: caption, task bar, minimised window
-    char m_szDeviceKey[MAX_PATH];      // the last DeviceKey read by detection on 95/98/Me
-    int m_nOsKind;                     // OsKind, fixed by OnInitDialog
-    BOOL m_bWdmInstall;                // set by detection when the WDM driver is installed
+    HICON m_hIcon;                       // icon group 128: caption, task bar, minimised window
+    char m_szDeviceKey[MAX_PATH];        // the last DeviceKey read by detection on 95/98/Me
+    int m_nOsKind;                       // OsKind, fixed by OnInitDialog
+    BOOL m_bWdmInstall;                  // set by detection when the WDM driver is installed
     CString m_astrRemove[kRemovalSlots]; // files to delete on NT 5.x, in slot order
-    unsigned int m_nRemoveCount;       // filled slots of m_astrRemove, from slot 0 on
+    unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
 
     // --- Framework overrides (app/uninst_dlg.cpp, app/flow.cpp).
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -46,13 +47,12 @@ public:
                          const char* pszDefault);
     // Prints the key of instance k of a device class (a K row with "%s") into
     // pszKeyPath (260 bytes) and probes a value of it into pszValue. Returns
-    // ReadMachineValue's result; 0 when the path does not fit.
+    // ReadMachineValue's result; 0 when the path does not fit. Every class
+    // scan (detection, census, removal) visits k = 0..255 through this, by
+    // number rather than by enumeration, so gaps and deletions do not
+    // disturb it.
     int ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
                            char* pszKeyPath, char* pszValue);
-    typedef void (CUninstallDlg::*PFN_INSTANCE)(const char* pszKeyPath, const char* pszValue);
-    // Runs pfnVisit for each instance 0..255 of the class whose value was read.
-    void ScanClassInstances(const char* pszClassKeyFormat, const char* pszValueName,
-                            PFN_INSTANCE pfnVisit);
 
     // --- Detection (detect/detect_win9x.cpp, detect/detect_nt5.cpp).
     DetectionVerdict DetectOnWin9x();

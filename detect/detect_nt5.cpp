@@ -4,6 +4,7 @@
 #include "../app/uninst_dlg.h"
 #include "../host/host.h"
 #include "footprint.h"
+#include "name_scan.h"
 
 namespace
 {
@@ -85,29 +86,10 @@ DetectionVerdict CUninstallDlg::DetectOnNt5()
 
 BOOL CUninstallDlg::ContainsProductName(const BYTE* pData, DWORD cb)
 {
-    const unsigned nChars = fp::kSearchPatternChars;
-    const char* pszPattern = fp::SearchPattern;
-    if (HostIsTextUnicode(pData, static_cast<int>(cb)) == 1) {
-        // UTF-16 is compared exactly, at every byte offset: the name need
-        // not start on an even offset.
-        if (cb < 2 * nChars)
-            return FALSE;
-        for (DWORD k = 0; k <= cb - 2 * nChars; ++k) {
-            unsigned i = 0;
-            while (i < nChars && pData[k + 2 * i] == static_cast<BYTE>(pszPattern[i]) &&
-                   pData[k + 2 * i + 1] == 0)
-                ++i;
-            if (i == nChars)
-                return TRUE;
-        }
-        return FALSE;
-    }
-    // ANSI folds A-Z only. The last offset counts: a file can end with the
-    // name.
-    if (cb < nChars)
-        return FALSE;
-    for (DWORD k = 0; k <= cb - nChars; ++k)
-        if (RtStrNICmp(reinterpret_cast<const char*>(pData) + k, pszPattern, nChars) == 0)
-            return TRUE;
-    return FALSE;
+    // UTF-16 is compared exactly, at every byte offset (the name need not
+    // start on an even one); ANSI folds A-Z only. In both the last offset
+    // counts: a file can end with the name.
+    ScanForm form =
+        HostIsTextUnicode(pData, static_cast<int>(cb)) == 1 ? SCAN_UTF16_EXACT : SCAN_ANSI_FOLDED;
+    return ScanForText(pData, cb, fp::SearchPattern, fp::kSearchPatternChars, form);
 }

@@ -5,7 +5,8 @@
 // INF. Detection and removal name these rows; they repeat none of the texts.
 #pragma once
 
-namespace fp {
+namespace fp
+{
 
 // Every class scan covers the instance numbers 0 to 255, printed "%04d".
 const int kFirstInstance = 0;
@@ -61,11 +62,11 @@ extern const char F9_SharedPortDriver[];    // S + "\sysfport.vxd"
 
 // Detection on Windows 95/98/Me builds F1 to F4 in two pieces: a folder
 // below W, then the file's own name.
-extern const char InfDir[];        // "\inf"
-extern const char InfOtherDir[];   // "\inf\other"
-extern const char F1_ModemInfName[]; // "\mdmvrk2u.inf"
-extern const char F2_ModemPnfName[]; // "\mdmvrk2u.pnf"
-extern const char F3_UsbInfName[];   // "\vrkhpusb.inf"
+extern const char InfDir[];            // "\inf"
+extern const char InfOtherDir[];       // "\inf\other"
+extern const char F1_ModemInfName[];   // "\mdmvrk2u.inf"
+extern const char F2_ModemPnfName[];   // "\mdmvrk2u.pnf"
+extern const char F3_UsbInfName[];     // "\vrkhpusb.inf"
 extern const char F4_UsbInfCopyName[]; // "\vorlekvrkhpusb.inf"
 
 // --- Files on Windows 2000 and later NT 5.x. I is "%s\inf" printed with W;

@@ -40,16 +40,3 @@ int CUninstallDlg::ProbeClassInstance(const char* pszClassKeyFormat, int k,
     }
     return ReadMachineValue(pszKeyPath, pszValueName, pszValue, fp::ProbeDefault);
 }
-
-void CUninstallDlg::ScanClassInstances(const char* pszClassKeyFormat, const char* pszValueName,
-                                       PFN_INSTANCE pfnVisit)
-{
-    // Keys are addressed by number, not enumerated: gaps do not end the scan,
-    // and a visit that deletes the current key does not disturb it.
-    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
-        char szKeyPath[kPathBufferSize];
-        char szValue[kPathBufferSize];
-        if (ProbeClassInstance(pszClassKeyFormat, k, pszValueName, szKeyPath, szValue) == 1)
-            (this->*pfnVisit)(szKeyPath, szValue);
-    }
-}

@@ -35,7 +35,10 @@ protected:                                                                      
     virtual const MessageMap* GetMessageMap() const;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
+    const MessageMap* theClass::GetMessageMap() const                                              \
+    {                                                                                              \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const MessageMap* theClass::GetThisMessageMap()                                                \
     {                                                                                              \
         typedef theClass ThisClass __attribute__((unused));                                        \
@@ -43,7 +46,9 @@ protected:                                                                      
         static const MessageMapEntry entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0}                                                                                      \
+    {                                                                                              \
+        0, 0, 0                                                                                    \
+    }                                                                                              \
     }                                                                                              \
     ;                                                                                              \
     static const MessageMap map = {&TheBaseClass::GetThisMessageMap, entries};                     \
@@ -77,7 +82,8 @@ template <class T, class PM, PM pfn> LRESULT HcursorThunk(CCmdTarget* p)
 // The standard Help command (F1).
 #define ID_HELP 0xE146
 
-class CCmdTarget {
+class CCmdTarget
+{
 public:
     // Runs the handler that the message maps bind to nMessage (and nId for
     // WM_COMMAND). Returns false when no class in the chain handles it.
@@ -90,7 +96,8 @@ protected:
 
 // ---------------------------------------------------------------------------
 
-class CWinApp : public CCmdTarget {
+class CWinApp : public CCmdTarget
+{
 public:
     CWinApp();
 
@@ -123,13 +130,15 @@ int AfxWinMain();
 
 // ---------------------------------------------------------------------------
 
-class CDataExchange {
+class CDataExchange
+{
 public:
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;
 };
 
-class CWnd : public CCmdTarget {
+class CWnd : public CCmdTarget
+{
 public:
     CWnd() : m_hWnd(NULL), m_bUseDefault(false) {}
 
@@ -149,7 +158,8 @@ protected:
     bool m_bUseDefault;
 };
 
-class CDialog : public CWnd {
+class CDialog : public CWnd
+{
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
 
@@ -180,7 +190,8 @@ private:
     int m_nEndResult;
 };
 
-class CPaintDC {
+class CPaintDC
+{
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC();
@@ -200,7 +211,8 @@ private:
 // ---------------------------------------------------------------------------
 
 // Heap text. An empty string owns no memory.
-class CString {
+class CString
+{
 public:
     CString() : m_pszData(NULL) {}
     ~CString() { Empty(); }

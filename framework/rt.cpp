@@ -3,7 +3,8 @@
 #include <stdarg.h>
 #include <windows.h>
 
-namespace {
+namespace
+{
 
 // Appends one byte; false once the buffer (with room for the zero) is full.
 struct Sink {
@@ -81,7 +82,8 @@ int RtFormat(char* buf, size_t cb, const char* fmt, ...)
         }
         case 'd': {
             int v = va_arg(args, int);
-            unsigned long mag = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+            unsigned long mag =
+                v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
             ok = PutNumber(out, mag, v < 0, width);
             break;
         }

@@ -9,7 +9,8 @@ typedef void (*PFN_VOID)();
 // (or a count) first, the constructors, then a zero.
 extern "C" PFN_VOID __CTOR_LIST__[];
 
-namespace {
+namespace
+{
 
 const int kMaxExitHandlers = 8;
 PFN_VOID g_exitHandlers[kMaxExitHandlers];

@@ -1,6 +1,7 @@
 #include "framework.h"
 
-namespace {
+namespace
+{
 CWinApp* g_pApp = NULL;
 }
 

@@ -20,9 +20,7 @@ void CWnd::GetClientRect(RECT* pRect) const
     ::GetClientRect(m_hWnd, pRect);
 }
 
-void CWnd::DoDataExchange(CDataExchange*)
-{
-}
+void CWnd::DoDataExchange(CDataExchange*) {}
 
 // ---------------------------------------------------------------------------
 

@@ -32,7 +32,8 @@ void HostRegCloseKey(HKEY hKey)
     RegCloseKey(hKey);
 }
 
-namespace {
+namespace
+{
 
 // Windows 95/98/Me delete a key with its subtree, Wine's emulation of them
 // stops early when sibling sub-keys have names of equal or growing length,

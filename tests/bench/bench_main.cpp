@@ -13,7 +13,6 @@
 
 #include "app/uninst_dlg.h"
 #include "detect/footprint.h"
-#include "detect/name_scan.h"
 #include "host/host.h"
 #include "tests/perf/inf_text.h"
 #include "tests/perf/perf_machines.h"
@@ -68,7 +67,7 @@ Side CompareScans(sim::Machine& m, CUninstallDlg& dlg, const std::string& buf, i
     for (int r = 0; r < runs; ++r) {
         m.ClearRecord();
         double t0 = Now();
-        BOOL f = ScanForText(p, cb, fp::SearchPattern, 13, m.isTextUnicodeOverride == 1 ? SCAN_UTF16_EXACT : SCAN_ANSI_FOLDED); (void)dlg;
+        BOOL f = dlg.ContainsProductName(p, cb);
         double t1 = Now();
         bool q = perf::PlainContainsRule(p, cb, fp::SearchPattern, fp::kSearchPatternChars);
         double t2 = Now();
@@ -117,18 +116,19 @@ void CheckEdges(CUninstallDlg& dlg, const std::string& buf, bool bWide)
 int main()
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::printf("KR420Bench: medians of repeated runs, the product's code against the plain rule\n");
+    std::printf(
+        "KR420Bench: medians of repeated runs, the product's code against the plain rule\n");
 
     // --- The content scan.
-    const int kScanRuns = 21;
+    const int kScanRuns = 41;
     std::string ansi = perf::InfLikeText(1 << 20, 42);
     std::string wide = perf::Utf16Of(perf::InfLikeText((1 << 19) - 1, 43));
     sim::Machine scanHost;
     sim::Scope scanScope(scanHost);
     CUninstallDlg scanDlg;
     std::printf("\nContainsProductName, 1 MiB without a match, %d runs each:\n", kScanRuns);
-    double rAnsi = ReportScan("INF-like ANSI text", ansi,
-                              CompareScans(scanHost, scanDlg, ansi, kScanRuns));
+    double rAnsi =
+        ReportScan("INF-like ANSI text", ansi, CompareScans(scanHost, scanDlg, ansi, kScanRuns));
     double rWide = ReportScan("INF-like UTF-16 text (with BOM)", wide,
                               CompareScans(scanHost, scanDlg, wide, kScanRuns));
     CheckEdges(scanDlg, ansi, false);

@@ -1,7 +1,6 @@
-// What the detection tests share: the product's registry rows and file names
-// as the tests spell them (written out here, not taken from the program's
-// catalogue, so that a wrong row shows), and a few builders of values and
-// file contents.
+// What the detection tests share: the product's registry rows as the tests
+// spell them (tests/support/product_rows.h), the names detection follows
+// below them, and a few builders of values and file contents.
 #pragma once
 
 #include <windows.h>
@@ -9,16 +8,20 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/product_rows.h"
+
 namespace dt
 {
 
-const char kUsbClass[] = "System\\CurrentControlSet\\Services\\Class\\Usb\\";
-const char kWdmClass[] = "System\\CurrentControlSet\\Services\\Class\\Wdm\\";
-const char kWdmModemClass[] = "System\\CurrentControlSet\\Services\\Class\\WDMMODEM\\";
-const char kUsbDevice[] = "ENUM\\USB\\VID_0D5A&PID_0213\\";
+using rows::kHardwareId;
+using rows::kProductDesc;
+using rows::kUsbClass;
+using rows::kWdmClass;
+using rows::kWdmModemClass;
 
-const char kProductDesc[] = "KR420-BDX USB Port Adapter";
-const char kHardwareId[] = "USB\\VID_0D5A&PID_0213";
+// The enumerated USB device with its separator: a DeviceKey follows.
+const std::string kUsbDevice = std::string(rows::kUsbEnum) + "\\";
+
 const char kDeviceKey[] = "5&1A2B3C4D&0&1";
 const char kProductName[] = "KR420-BDX USB"; // what marks an OEM copy of the product's INF
 

@@ -20,11 +20,12 @@ using dt::kUsbClass;
 using dt::kWdmClass;
 using dt::kWdmModemClass;
 
+using rows::kF1;
+using rows::kF2;
+using rows::kF3;
+using rows::kF4;
+
 const char kWindows[] = "C:\\WINDOWS";
-const char kF1[] = "C:\\WINDOWS\\inf\\mdmvrk2u.inf";
-const char kF2[] = "C:\\WINDOWS\\inf\\mdmvrk2u.pnf";
-const char kF3[] = "C:\\WINDOWS\\inf\\vrkhpusb.inf";
-const char kF4[] = "C:\\WINDOWS\\inf\\Other\\vorlekvrkhpusb.inf";
 // How detection spells F4: the same file to Windows, whose names ignore case.
 const char kF4Probed[] = "C:\\WINDOWS\\inf\\other\\vorlekvrkhpusb.inf";
 

@@ -3,6 +3,7 @@
 // not, and the answers given to the box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 namespace
 {
 
-using Seq = std::vector<std::string>;
 using namespace win9x;
 
 // The texts as Shift-JIS bytes, as the ANSI calls must receive them.
@@ -85,7 +85,7 @@ void Win98NoDeviceKeyWithK6(sim::Machine& m)
 void Win98NoDeviceKeyAndWdmWithK6(sim::Machine& m)
 {
     Win98NoDeviceKeyWithK6(m);
-    m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", "USB\\VID_0D5A&PID_0213");
+    m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", kHardwareId);
 }
 
 void Win98NoDeviceKeyWithoutK6(sim::Machine& m)
@@ -115,55 +115,13 @@ void Win98K6Denied(sim::Machine& m)
     m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1");
 }
 
-// What the VxD removal deletes on SeedVxdInstall.
-Seq VxdRemoval()
-{
-    return {
-        Del(kF6),
-        Del(kF7),
-        Del(kF8),
-        Del(kF9),
-        Tree(kMapsys),
-        Del(kF3),
-        Del(kF4),
-        Del(kF1),
-        Del(kF2),
-        Tree(kUsbEnum),
-        Tree(kUsbModemEnum),
-        Tree(Instance(kUsbClass, "0000")),
-        Tree(Instance(kModemClass, "0000")),
-    };
-}
-
-// What the WDM removal deletes on SeedWdmInstall.
-Seq WdmRemoval()
-{
-    return {
-        Del(kF4),
-        Del(kF5),
-        Tree(kUsbEnum),
-        Tree(kWdmModemEnum),
-        Tree(Instance(kWdmModemClass, "0000")),
-        Tree(Instance(kWdmClass, "0002")),
-        Tree(Instance(kModemClass, "0002")),
-    };
-}
-
+// Only F1 is on the machine: each other step of the VxD removal finds
+// nothing.
 Seq VxdRemovalOfOnlyF1()
 {
-    return {
-        Del(kF6, false),
-        Del(kF7, false),
-        Del(kF8, false),
-        Del(kF9, false),
-        Tree(kMapsys, ERROR_FILE_NOT_FOUND),
-        Del(kF3, false),
-        Del(kF4, false),
-        Del(kF1),
-        Del(kF2, false),
-        Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
-        Tree(kUsbModemEnum, ERROR_FILE_NOT_FOUND),
-    };
+    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false)});
+    std::replace(s.begin(), s.end(), Del(kF1, false), Del(kF1));
+    return s;
 }
 
 Seq Plus(Seq s, const std::string& line)
@@ -451,15 +409,22 @@ TEST(OnOK, EveryHostInstalledOrNot)
     }
 }
 
+// Presses はい on a fresh dialog over the current machine, on a host of the
+// given kind.
+void PressYes(int osKind)
+{
+    CUninstallDlg dlg;
+    dlg.m_nOsKind = osKind;
+    dlg.OnOK();
+}
+
 // The restart is asked for after the box was answered, never before it.
 TEST(OnOK, RestartFollowsTheAnswer)
 {
     sim::Machine m;
     sim::Scope scope(m);
     Win98VxdInstall(m);
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = OS_WIN9X;
-    dlg.OnOK();
+    PressYes(OS_WIN9X);
     const Seq tail = m.Calls({"CloseDialog", "MessageBox", "RequestRestart"});
     ASSERT_EQ(3u, tail.size());
     EXPECT_EQ(0u, tail[0].find("CloseDialog"));
@@ -475,9 +440,7 @@ TEST(OnOK, Nt5OutcomeIsDecidedAfterAllDeletions)
     sim::Machine m;
     sim::Scope scope(m);
     Win2000ReadOnlyOemCopy(m);
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = OS_NT5;
-    dlg.OnOK();
+    PressYes(OS_NT5);
     size_t lastDelete = 0, recheck = 0, close = 0;
     for (size_t i = 0; i < m.ops.size(); ++i) {
         const sim::Op& op = m.ops[i];

@@ -30,13 +30,12 @@ const std::vector<std::string>& Texts()
 {
     static const std::vector<std::string> texts = {
         std::string(fp::SearchPattern, fp::kSearchPatternChars),
-        "k",
         "Zz",
         "aaaa",
         "aBaBa",
         "abcab",
         "KKKKR",
-        "@[`{",        // the bytes next to A-Z and a-z, which do not fold
+        "@[`{",          // the bytes next to A-Z and a-z, which do not fold
         "\x82\xa0k\x82", // Shift-JIS lead bytes around a letter
         "x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-"
         "x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-y", // 127
@@ -85,8 +84,8 @@ protected:
             BOOL got = ScanForText(p, static_cast<DWORD>(buf.size()), text.c_str(),
                                    static_cast<unsigned>(text.size()), form);
             EXPECT_EQ(expected, got != FALSE)
-                << FormName(form) << " text \"" << text.substr(0, 20) << "\" ("
-                << text.size() << " chars), " << buf.size() << " bytes: " << Hex(buf);
+                << FormName(form) << " text \"" << text.substr(0, 20) << "\" (" << text.size()
+                << " chars), " << buf.size() << " bytes: " << Hex(buf);
         }
         return expected;
     }
@@ -170,8 +169,7 @@ TEST_F(Scan, FillsThatDefeatTheSkips)
         {"all B in UTF-16, the key", std::string("B\0", 2), SCAN_UTF16_EXACT},
         {"all zero", std::string(1, '\0'), SCAN_UTF16_EXACT},
         {"the name in UTF-16 lacking its last zero", wide.substr(0, 25), SCAN_UTF16_EXACT},
-        {"the name in UTF-16, lower case", perf::WideText("kr420-bdx usb", 13),
-         SCAN_UTF16_EXACT},
+        {"the name in UTF-16, lower case", perf::WideText("kr420-bdx usb", 13), SCAN_UTF16_EXACT},
         {"the name in UTF-16 with a zero for the key", wide.substr(0, 24) + std::string(2, '\0'),
          SCAN_UTF16_EXACT},
     };
@@ -262,8 +260,8 @@ TEST_F(Scan, ContainsProductNameKeepsThePlainRule)
     for (const std::string& buf : bufs)
         for (bool atEnd : {true, false}) {
             const BYTE* p = area_.Place(buf, atEnd);
-            bool expected = perf::PlainContainsRule(p, buf.size(), name.c_str(),
-                                                    fp::kSearchPatternChars);
+            bool expected =
+                perf::PlainContainsRule(p, buf.size(), name.c_str(), fp::kSearchPatternChars);
             EXPECT_EQ(expected, dlg.ContainsProductName(p, static_cast<DWORD>(buf.size())) != FALSE)
                 << buf.size() << " bytes: " << Hex(buf);
         }

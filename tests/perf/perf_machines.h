@@ -73,8 +73,8 @@ const int kInstances = 256;
 
 struct Win98Machine {
     const char* name;
-    bool bClassKeys;    // 256 instances in each of Usb, Wdm, WDMMODEM and Modem
-    bool bProduct;      // every instance is the product's (else some other device's)
+    bool bClassKeys; // 256 instances in each of Usb, Wdm, WDMMODEM and Modem
+    bool bProduct;   // every instance is the product's (else some other device's)
 };
 
 const Win98Machine kWin98Machines[] = {
@@ -95,8 +95,7 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
         if (w.bProduct) {
             m.SetString(usb, "DriverDesc", "KR420-BDX USB Port Adapter");
             m.SetString(usb, "DeviceKey", devKey);
-            m.SetString(std::string("ENUM\\USB\\VID_0D5A&PID_0213\\") + devKey, "Device",
-                        "VRKUSB");
+            m.SetString(std::string("ENUM\\USB\\VID_0D5A&PID_0213\\") + devKey, "Device", "VRKUSB");
             m.SetString(Numbered("Wdm", k), "MatchingDeviceId", "USB\\VID_0D5A&PID_0213");
             m.SetString(Numbered("WDMMODEM", k), "MatchingDeviceId", "MDM\\VID_0D5A&PID_0213");
             m.SetString(Numbered("Modem", k), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");

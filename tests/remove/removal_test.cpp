@@ -12,7 +12,6 @@
 namespace
 {
 
-using Seq = std::vector<std::string>;
 using namespace win9x;
 
 class Removal : public testing::Test
@@ -58,22 +57,11 @@ TEST_F(Removal, VxdWithoutSiblingDeletesTheSharedStackFirst)
     // A second product instance, in lower case and numbered high, goes too.
     m.SetString(Instance(kUsbClass, "0200"), "DriverDesc", "kr420-bdx usb port adapter #2");
     Run(false);
-    const Seq expected = {
-        Del(kF6),
-        Del(kF7),
-        Del(kF8),
-        Del(kF9),
-        Tree(kMapsys),
-        Del(kF3),
-        Del(kF4),
-        Del(kF1),
-        Del(kF2),
-        Tree(kUsbEnum),
-        Tree(kUsbModemEnum),
-        Tree(Instance(kUsbClass, "0000")),
-        Tree(Instance(kUsbClass, "0200")),
-        Tree(Instance(kModemClass, "0000")),
-    };
+    const Seq expected =
+        Join({SharedStackRemoval(),
+              VxdFileAndEnumRemoval(),
+              {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kUsbClass, "0200")),
+               Tree(Instance(kModemClass, "0000"))}});
     EXPECT_EQ(expected, m.Writes());
     // The census has read the whole USB class before the system directory
     // was asked for and before anything was deleted.
@@ -101,16 +89,7 @@ TEST_F(Removal, VxdWithSiblingKeepsTheSharedStack)
     m.SetString(Instance(kModemClass, "0001"), "PortDriver", "sysfport.vxd");
     m.SetString(Instance(kModemClass, "0001"), "InfPath", "ZRDMDM.INF");
     Run(false);
-    const Seq expected = {
-        Del(kF3),
-        Del(kF4),
-        Del(kF1),
-        Del(kF2),
-        Tree(kUsbEnum),
-        Tree(kUsbModemEnum),
-        Tree(Instance(kUsbClass, "0000")),
-        Tree(Instance(kModemClass, "0000")),
-    };
+    const Seq expected = Join({VxdFileAndEnumRemoval(), VxdInstanceRemoval()});
     EXPECT_EQ(expected, m.Writes());
     EXPECT_TRUE(m.Calls({"GetSystemDirectory"}).empty());
     for (const char* f : {kF6, kF7, kF8, kF9})
@@ -137,16 +116,10 @@ TEST_F(Removal, WdmTouchesNeitherTheVxdFilesNorItsModem)
     // before 0001 and 0002 of the WDM class.
     m.SetString(Instance(kWdmClass, "0001"), "MatchingDeviceId", "usb\\vid_0d5a&pid_0213&rev_0100");
     Run(true);
-    const Seq expected = {
-        Del(kF4),
-        Del(kF5),
-        Tree(kUsbEnum),
-        Tree(kWdmModemEnum),
-        Tree(Instance(kWdmModemClass, "0000")),
-        Tree(Instance(kWdmClass, "0001")),
-        Tree(Instance(kWdmClass, "0002")),
-        Tree(Instance(kModemClass, "0002")),
-    };
+    const Seq expected =
+        Join({WdmFileAndEnumRemoval(),
+              {Tree(Instance(kWdmModemClass, "0000")), Tree(Instance(kWdmClass, "0001")),
+               Tree(Instance(kWdmClass, "0002")), Tree(Instance(kModemClass, "0002"))}});
     EXPECT_EQ(expected, m.Writes());
     for (const char* f : {kF1, kF2, kF3, kF6, kF7, kF8, kF9})
         EXPECT_TRUE(m.FileExists(f)) << f;
@@ -220,27 +193,10 @@ TEST_F(Removal, AlreadyGoneMachineStillRunsEveryStep)
 {
     SeedBystanders(m);
     Run(false);
-    const Seq vxd = {
-        Del(kF6, false),
-        Del(kF7, false),
-        Del(kF8, false),
-        Del(kF9, false),
-        Tree(kMapsys, ERROR_FILE_NOT_FOUND),
-        Del(kF3, false),
-        Del(kF4, false),
-        Del(kF1, false),
-        Del(kF2, false),
-        Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
-        Tree(kUsbModemEnum, ERROR_FILE_NOT_FOUND),
-    };
+    const Seq vxd = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false)});
     EXPECT_EQ(vxd, m.Writes());
     Run(true);
-    const Seq wdm = {
-        Del(kF4, false),
-        Del(kF5, false),
-        Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
-        Tree(kWdmModemEnum, ERROR_FILE_NOT_FOUND),
-    };
+    const Seq wdm = WdmFileAndEnumRemoval(false);
     EXPECT_EQ(wdm, m.Writes());
     ExpectBystandersKept();
 }
@@ -257,7 +213,9 @@ TEST_F(Removal, FailuresOnTheWayDoNotStopTheSequence)
     DWORD err;
     m.DeleteFile(kF4, &err); // deleted by hand earlier
     Run(false);
-    const Seq expected = {
+    // The shared stack and the product's own files and keys, each step with
+    // its own outcome; the class instances go as on any machine.
+    const Seq steps = {
         Del(kF6, false),
         Del(kF7),
         Del(kF8, false),
@@ -269,9 +227,8 @@ TEST_F(Removal, FailuresOnTheWayDoNotStopTheSequence)
         Del(kF2),
         Tree(kUsbEnum, ERROR_ACCESS_DENIED),
         Tree(kUsbModemEnum),
-        Tree(Instance(kUsbClass, "0000")),
-        Tree(Instance(kModemClass, "0000")),
     };
+    const Seq expected = Join({steps, VxdInstanceRemoval()});
     EXPECT_EQ(expected, m.Writes());
     EXPECT_TRUE(m.FileExists(kF6));
     EXPECT_TRUE(m.FileExists(kF8));
@@ -285,13 +242,8 @@ TEST_F(Removal, NoDirectoryMeansNoFilePathsButKeysStillGo)
     m.windowsDirFails = true;
     m.systemDirFails = true;
     Run(false);
-    const Seq expected = {
-        Tree(kMapsys),
-        Tree(kUsbEnum),
-        Tree(kUsbModemEnum),
-        Tree(Instance(kUsbClass, "0000")),
-        Tree(Instance(kModemClass, "0000")),
-    };
+    const Seq expected =
+        Join({{Tree(kMapsys), Tree(kUsbEnum), Tree(kUsbModemEnum)}, VxdInstanceRemoval()});
     EXPECT_EQ(expected, m.Writes());
 }
 

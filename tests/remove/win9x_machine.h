@@ -1,37 +1,21 @@
 // Windows 98 machines with the product installed, as its installer and the
-// system leave them, for the removal and flow tests.
+// system leave them, and what the removal records on them, for the removal
+// and flow tests.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/sim/sim_machine.h"
+#include "tests/support/product_rows.h"
 
 namespace win9x
 {
 
-// Registry rows as the tests spell them (the program's own rows live in the
-// catalogue; the tests write them out so that a wrong row shows).
-const char kUsbClass[] = "System\\CurrentControlSet\\Services\\Class\\Usb\\";
-const char kWdmClass[] = "System\\CurrentControlSet\\Services\\Class\\Wdm\\";
-const char kWdmModemClass[] = "System\\CurrentControlSet\\Services\\Class\\WDMMODEM\\";
-const char kModemClass[] = "System\\CurrentControlSet\\Services\\Class\\Modem\\";
-const char kUsbEnum[] = "ENUM\\USB\\VID_0D5A&PID_0213";
-const char kUsbModemEnum[] = "ENUM\\USBMODEM\\VID_0D5A&PID_0213";
-const char kWdmModemEnum[] = "ENUM\\WDM_MODEM\\VKQ9901";
-const char kMapsys[] = "System\\CurrentControlSet\\Services\\mapsys";
-
-const char kProductDesc[] = "KR420-BDX USB Port Adapter";
-
-// Files as the program builds them from C:\WINDOWS and C:\WINDOWS\SYSTEM.
-const char kF1[] = "C:\\WINDOWS\\inf\\mdmvrk2u.inf";
-const char kF2[] = "C:\\WINDOWS\\inf\\mdmvrk2u.pnf";
-const char kF3[] = "C:\\WINDOWS\\inf\\vrkhpusb.inf";
-const char kF4[] = "C:\\WINDOWS\\inf\\Other\\vorlekvrkhpusb.inf";
-const char kF5[] = "C:\\WINDOWS\\inf\\Other\\vorlekMdmvrk2u.inf";
-const char kF6[] = "C:\\WINDOWS\\SYSTEM\\sysfser.sys";
-const char kF7[] = "C:\\WINDOWS\\SYSTEM\\sysfser.dll";
-const char kF8[] = "C:\\WINDOWS\\SYSTEM\\sysfmapr.sys";
-const char kF9[] = "C:\\WINDOWS\\SYSTEM\\sysfport.vxd";
+// The product's registry rows and files as the tests spell them, under the
+// names the removal and flow tests use.
+using namespace rows;
 
 inline std::string Instance(const char* cls, const char* number)
 {
@@ -104,14 +88,76 @@ inline void SeedVxdInstall(sim::Machine& m)
 // and F5.
 inline void SeedWdmInstall(sim::Machine& m)
 {
-    m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", "USB\\VID_0D5A&PID_0213");
-    m.SetString(Instance(kWdmModemClass, "0000"), "MatchingDeviceId", "USB\\VID_0D5A&PID_0213");
+    m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", kHardwareId);
+    m.SetString(Instance(kWdmModemClass, "0000"), "MatchingDeviceId", kHardwareId);
     m.SetString(Instance(kModemClass, "0002"), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
     m.SetString(Instance(kModemClass, "0002"), "PortDriver", "wdmmdmld.vxd");
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Driver", "Wdm\\0002");
     m.SetString(std::string(kWdmModemEnum) + "\\5&1A2B3C4D&0&1", "Driver", "Modem\\0002");
     m.AddFile(kF4, "[Version]\r\n");
     m.AddFile(kF5, "[Version]\r\n");
+}
+
+// What the removal records, part by part in the order it deletes; a test
+// whose machine differs from the seeded one joins the parts with its own
+// lines. With onMachine false a part is recorded as where none of it is on
+// the machine: no file deleted, no key found.
+using Seq = std::vector<std::string>;
+
+inline Seq Join(std::initializer_list<Seq> parts)
+{
+    Seq all;
+    for (const Seq& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The VxD flavour's shared stack, F6 to F9 and then K9: tried only while no
+// sibling adapter runs on it.
+inline Seq SharedStackRemoval(bool onMachine = true)
+{
+    const long rc = onMachine ? 0 : ERROR_FILE_NOT_FOUND;
+    return {Del(kF6, onMachine), Del(kF7, onMachine), Del(kF8, onMachine), Del(kF9, onMachine),
+            Tree(kMapsys, rc)};
+}
+
+// The VxD flavour's own files and keys, always tried: F3, F4, F1 and F2,
+// then K6 and K7.
+inline Seq VxdFileAndEnumRemoval(bool onMachine = true)
+{
+    const long rc = onMachine ? 0 : ERROR_FILE_NOT_FOUND;
+    return {Del(kF3, onMachine), Del(kF4, onMachine), Del(kF1, onMachine),
+            Del(kF2, onMachine), Tree(kUsbEnum, rc),  Tree(kUsbModemEnum, rc)};
+}
+
+// The class instances SeedVxdInstall names the product in: the USB class
+// instance, then its modem's.
+inline Seq VxdInstanceRemoval()
+{
+    return {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kModemClass, "0000"))};
+}
+
+// What the VxD removal deletes on SeedVxdInstall.
+inline Seq VxdRemoval()
+{
+    return Join({SharedStackRemoval(), VxdFileAndEnumRemoval(), VxdInstanceRemoval()});
+}
+
+// The WDM flavour's files and keys, always tried: F4 and F5, then K6 and K8.
+inline Seq WdmFileAndEnumRemoval(bool onMachine = true)
+{
+    const long rc = onMachine ? 0 : ERROR_FILE_NOT_FOUND;
+    return {Del(kF4, onMachine), Del(kF5, onMachine), Tree(kUsbEnum, rc), Tree(kWdmModemEnum, rc)};
+}
+
+// What the WDM removal deletes on SeedWdmInstall: after the files and keys,
+// the class instances in the order they are probed, each number in the WDM
+// modem class before the WDM class, then the modem class.
+inline Seq WdmRemoval()
+{
+    return Join({WdmFileAndEnumRemoval(),
+                 {Tree(Instance(kWdmModemClass, "0000")), Tree(Instance(kWdmClass, "0002")),
+                  Tree(Instance(kModemClass, "0002"))}});
 }
 
 } // namespace win9x

@@ -8,7 +8,8 @@
 #include "app/os_kind.h"
 #include "framework/rt.h"
 
-namespace {
+namespace
+{
 
 struct HostCase {
     const char* name;
@@ -39,7 +40,8 @@ const HostCase kHosts[] = {
 TEST(ClassifyHost, EveryKnownWindows)
 {
     for (const HostCase& c : kHosts)
-        EXPECT_EQ(c.kind, ClassifyHost(c.version)) << c.name << " (" << std::hex << c.version << ")";
+        EXPECT_EQ(c.kind, ClassifyHost(c.version))
+            << c.name << " (" << std::hex << c.version << ")";
 }
 
 TEST(RtFormat, ConversionsTheProgramUses)

@@ -1,0 +1,37 @@
+// The product's registry rows, texts and files as the tests spell them: written out
+// here, not taken from the program's catalogue, so that a wrong row in the
+// catalogue shows in the tests of every area.
+#pragma once
+
+namespace rows
+{
+
+// Device classes, each with its separator: an instance's number follows.
+const char kUsbClass[] = "System\\CurrentControlSet\\Services\\Class\\Usb\\";
+const char kWdmClass[] = "System\\CurrentControlSet\\Services\\Class\\Wdm\\";
+const char kWdmModemClass[] = "System\\CurrentControlSet\\Services\\Class\\WDMMODEM\\";
+const char kModemClass[] = "System\\CurrentControlSet\\Services\\Class\\Modem\\";
+
+// Enumerated devices and the shared port driver's service, as whole keys.
+const char kUsbEnum[] = "ENUM\\USB\\VID_0D5A&PID_0213";
+const char kUsbModemEnum[] = "ENUM\\USBMODEM\\VID_0D5A&PID_0213";
+const char kWdmModemEnum[] = "ENUM\\WDM_MODEM\\VKQ9901";
+const char kMapsys[] = "System\\CurrentControlSet\\Services\\mapsys";
+
+// Values that name the product.
+const char kProductDesc[] = "KR420-BDX USB Port Adapter";
+const char kHardwareId[] = "USB\\VID_0D5A&PID_0213";
+
+// The product's files as the program builds them from C:\WINDOWS and
+// C:\WINDOWS\SYSTEM: the INF files F1 to F5 and the shared VxD stack F6 to F9.
+const char kF1[] = "C:\\WINDOWS\\inf\\mdmvrk2u.inf";
+const char kF2[] = "C:\\WINDOWS\\inf\\mdmvrk2u.pnf";
+const char kF3[] = "C:\\WINDOWS\\inf\\vrkhpusb.inf";
+const char kF4[] = "C:\\WINDOWS\\inf\\Other\\vorlekvrkhpusb.inf";
+const char kF5[] = "C:\\WINDOWS\\inf\\Other\\vorlekMdmvrk2u.inf";
+const char kF6[] = "C:\\WINDOWS\\SYSTEM\\sysfser.sys";
+const char kF7[] = "C:\\WINDOWS\\SYSTEM\\sysfser.dll";
+const char kF8[] = "C:\\WINDOWS\\SYSTEM\\sysfmapr.sys";
+const char kF9[] = "C:\\WINDOWS\\SYSTEM\\sysfport.vxd";
+
+} // namespace rows
