@@ -170,39 +170,20 @@ int main()
     std::printf("\nHost operations, counted on the simulated machine:\n");
     for (const perf::Win98Machine& w : perf::kWin98Machines) {
         sim::Machine m;
-        perf::BuildWin98(m, w);
-        CUninstallDlg dlg;
-        {
-            sim::Scope scope(m);
-            m.ClearRecord();
-            dlg.m_bWdmInstall = FALSE;
-            dlg.DetectOnWin9x();
-        }
-        std::string formula;
-        perf::OpCounts expected = perf::ExpectedWin98(w, &formula);
-        perf::OpCounts got = perf::CountOps(m);
-        bool same = perf::SameCounts(expected, got);
-        std::printf("  DetectOnWin9x, Windows 98, %s:\n    counted %s\n    formula %s: %s\n",
-                    w.name, perf::Render(got).c_str(), formula.c_str(),
+        std::string report;
+        bool same = perf::DetectOnWin9xCountsMatch(m, w, &report);
+        std::printf("  DetectOnWin9x, Windows 98, %s:\n    %s: %s\n", w.name, report.c_str(),
                     same ? "equal" : "DIFFERENT");
         if (!same)
             Fail(std::string("host operations of DetectOnWin9x, ") + w.name);
     }
     for (const perf::Nt5Machine& w : perf::kNt5Machines) {
         sim::Machine m;
-        perf::BuildNt5(m, w);
         CUninstallDlg dlg;
-        {
-            sim::Scope scope(m);
-            m.ClearRecord();
-            dlg.DetectOnNt5();
-        }
-        std::string formula;
-        perf::OpCounts expected = perf::ExpectedNt5(w, &formula);
-        perf::OpCounts got = perf::CountOps(m);
-        bool same = perf::SameCounts(expected, got);
-        std::printf("  DetectOnNt5, Windows 2000, %s:\n    counted %s\n    formula %s: %s\n",
-                    w.name, perf::Render(got).c_str(), formula.c_str(),
+        DetectionVerdict verdict;
+        std::string report;
+        bool same = perf::DetectOnNt5CountsMatch(m, dlg, w, &verdict, &report);
+        std::printf("  DetectOnNt5, Windows 2000, %s:\n    %s: %s\n", w.name, report.c_str(),
                     same ? "equal" : "DIFFERENT");
         if (!same)
             Fail(std::string("host operations of DetectOnNt5, ") + w.name);

@@ -21,20 +21,8 @@ TEST_P(Win98Ops, EqualTheFormula)
 {
     const perf::Win98Machine& w = GetParam();
     sim::Machine m;
-    perf::BuildWin98(m, w);
-    CUninstallDlg dlg;
-    {
-        sim::Scope scope(m);
-        m.ClearRecord();
-        dlg.m_bWdmInstall = FALSE;
-        dlg.DetectOnWin9x();
-    }
-    std::string formula;
-    perf::OpCounts expected = perf::ExpectedWin98(w, &formula);
-    perf::OpCounts got = perf::CountOps(m);
-    EXPECT_TRUE(perf::SameCounts(expected, got))
-        << "expected " << perf::Render(expected) << "\n     got " << perf::Render(got)
-        << "\n formula " << formula;
+    std::string report;
+    EXPECT_TRUE(perf::DetectOnWin9xCountsMatch(m, w, &report)) << report;
     EXPECT_EQ(0, m.OpenKeyHandles());
 
     for (const sim::Op& op : m.ops) {
@@ -62,20 +50,10 @@ TEST_P(Nt5Ops, EqualTheFormulaWithOneBufferAtATime)
 {
     const perf::Nt5Machine& w = GetParam();
     sim::Machine m;
-    perf::BuildNt5(m, w);
     CUninstallDlg dlg;
     DetectionVerdict verdict;
-    {
-        sim::Scope scope(m);
-        m.ClearRecord();
-        verdict = dlg.DetectOnNt5();
-    }
-    std::string formula;
-    perf::OpCounts expected = perf::ExpectedNt5(w, &formula);
-    perf::OpCounts got = perf::CountOps(m);
-    EXPECT_TRUE(perf::SameCounts(expected, got))
-        << "expected " << perf::Render(expected) << "\n     got " << perf::Render(got)
-        << "\n formula " << formula;
+    std::string report;
+    EXPECT_TRUE(perf::DetectOnNt5CountsMatch(m, dlg, w, &verdict, &report)) << report;
 
     // One buffer, exactly as large as its file, read whole, given back
     // before the next file is opened.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/uninst_dlg.h"
 #include "tests/perf/inf_text.h"
 #include "tests/sim/sim_machine.h"
 
@@ -194,6 +195,41 @@ inline OpCounts ExpectedNt5(const Nt5Machine& w, std::string* pFormula)
         *pFormula = f;
     }
     return c;
+}
+
+// Runs one detection alone on a machine built for it and compares the host
+// calls it made with the formula. *pReport tells the counts and the formula.
+inline bool DetectOnWin9xCountsMatch(sim::Machine& m, const Win98Machine& w, std::string* pReport)
+{
+    BuildWin98(m, w);
+    CUninstallDlg dlg;
+    {
+        sim::Scope scope(m);
+        m.ClearRecord();
+        dlg.m_bWdmInstall = FALSE;
+        dlg.DetectOnWin9x();
+    }
+    std::string formula;
+    OpCounts expected = ExpectedWin98(w, &formula);
+    OpCounts got = CountOps(m);
+    *pReport = "counted " + Render(got) + "\n    formula " + formula;
+    return SameCounts(expected, got);
+}
+
+inline bool DetectOnNt5CountsMatch(sim::Machine& m, CUninstallDlg& dlg, const Nt5Machine& w,
+                                   DetectionVerdict* pVerdict, std::string* pReport)
+{
+    BuildNt5(m, w);
+    {
+        sim::Scope scope(m);
+        m.ClearRecord();
+        *pVerdict = dlg.DetectOnNt5();
+    }
+    std::string formula;
+    OpCounts expected = ExpectedNt5(w, &formula);
+    OpCounts got = CountOps(m);
+    *pReport = "counted " + Render(got) + "\n    formula " + formula;
+    return SameCounts(expected, got);
 }
 
 } // namespace perf
