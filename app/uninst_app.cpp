@@ -3,7 +3,7 @@
 #include "uninst_dlg.h"
 
 BEGIN_MESSAGE_MAP(CUninstallApp, CWinApp)
-ON_COMMAND(ID_HELP, OnHelp)
+ON_COMMAND(ID_STANDARD_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 // The one application object, constructed before the entry code runs

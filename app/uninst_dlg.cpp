@@ -13,7 +13,7 @@ CUninstallDlg::CUninstallDlg(CWnd* pParent)
     : CDialog(CUninstallDlg::IDD, pParent), m_nOsKind(OS_OTHER), m_bWdmInstall(FALSE)
 {
     m_szDeviceKey[0] = '\0';
-    CWinApp* pApp = AfxGetApp();
+    CWinApp* pApp = GetWinApp();
     m_hIcon = pApp ? pApp->LoadIcon(IDR_MAINFRAME) : NULL;
     m_nRemoveCount = 0;
 }
@@ -24,7 +24,7 @@ CUninstallDlg::~CUninstallDlg()
         m_astrRemove[i].Empty();
 }
 
-void CUninstallDlg::DoDataExchange(CDataExchange* pDX)
+void CUninstallDlg::DoDataExchange(CDataTransfer* pDX)
 {
     CDialog::DoDataExchange(pDX); // no data-bound controls
 }

@@ -29,7 +29,7 @@ public:
     unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
 
     // --- Framework overrides (app/uninst_dlg.cpp, app/flow.cpp).
-    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void DoDataExchange(CDataTransfer* pDX);
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();

@@ -7,7 +7,7 @@
 
 #include "rt.h"
 
-class CCmdTarget;
+class CMsgTarget;
 class CWnd;
 
 // ---------------------------------------------------------------------------
@@ -16,7 +16,7 @@ class CWnd;
 // class to its bases. Each entry holds a small thunk that calls the member
 // handler and gives back its result for Windows.
 
-typedef LRESULT (*PFN_THUNK)(CCmdTarget* pTarget);
+typedef LRESULT (*PFN_THUNK)(CMsgTarget* pTarget);
 
 struct MessageMapEntry {
     UINT nMessage; // window message; WM_COMMAND for a command entry
@@ -59,13 +59,13 @@ protected:                                                                      
 // that needs no code to build at start-up.
 // T is the class of the map; PM the handler's member type, which names the
 // base class when the handler is inherited (CWinApp::OnHelp).
-template <class T, class PM, PM pfn> LRESULT VoidThunk(CCmdTarget* p)
+template <class T, class PM, PM pfn> LRESULT VoidThunk(CMsgTarget* p)
 {
     (static_cast<T*>(p)->*pfn)();
     return 0;
 }
 
-template <class T, class PM, PM pfn> LRESULT HcursorThunk(CCmdTarget* p)
+template <class T, class PM, PM pfn> LRESULT HcursorThunk(CMsgTarget* p)
 {
     return reinterpret_cast<LRESULT>((static_cast<T*>(p)->*pfn)());
 }
@@ -80,9 +80,9 @@ template <class T, class PM, PM pfn> LRESULT HcursorThunk(CCmdTarget* p)
 #define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, KR_THUNK(HcursorThunk, OnQueryDragIcon)},
 
 // The standard Help command (F1).
-#define ID_HELP 0xE146
+#define ID_STANDARD_HELP 0xE146
 
-class CCmdTarget
+class CMsgTarget
 {
 public:
     // Runs the handler that the message maps bind to nMessage (and nId for
@@ -96,7 +96,7 @@ protected:
 
 // ---------------------------------------------------------------------------
 
-class CWinApp : public CCmdTarget
+class CWinApp : public CMsgTarget
 {
 public:
     CWinApp();
@@ -123,21 +123,21 @@ public:
 };
 
 // The one application object, set by its constructor.
-CWinApp* AfxGetApp();
+CWinApp* GetWinApp();
 
 // The framework's entry: InitInstance, then the process's exit code.
-int AfxWinMain();
+int RunWinApp();
 
 // ---------------------------------------------------------------------------
 
-class CDataExchange
+class CDataTransfer
 {
 public:
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;
 };
 
-class CWnd : public CCmdTarget
+class CWnd : public CMsgTarget
 {
 public:
     CWnd() : m_hWnd(NULL), m_bUseDefault(false) {}
@@ -149,7 +149,7 @@ public:
     BOOL IsIconic() const;
     void GetClientRect(RECT* pRect) const;
 
-    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void DoDataExchange(CDataTransfer* pDX);
 
 protected:
     // Leaves the message being handled to Windows' default processing.

@@ -90,7 +90,7 @@ void __cxa_pure_virtual()
 void WinMainCRTStartup()
 {
     RunGlobalConstructors();
-    int rc = AfxWinMain();
+    int rc = RunWinApp();
     RunExitHandlers();
     ExitProcess(static_cast<UINT>(rc));
 }

@@ -5,19 +5,19 @@ namespace
 CWinApp* g_pApp = NULL;
 }
 
-const MessageMap* CCmdTarget::GetThisMessageMap()
+const MessageMap* CMsgTarget::GetThisMessageMap()
 {
     static const MessageMapEntry entries[] = {{0, 0, 0}};
     static const MessageMap map = {NULL, entries};
     return &map;
 }
 
-const MessageMap* CCmdTarget::GetMessageMap() const
+const MessageMap* CMsgTarget::GetMessageMap() const
 {
     return GetThisMessageMap();
 }
 
-bool CCmdTarget::DispatchMapped(UINT nMessage, UINT nId, LRESULT* pResult)
+bool CMsgTarget::DispatchMapped(UINT nMessage, UINT nId, LRESULT* pResult)
 {
     for (const MessageMap* map = GetMessageMap(); map != NULL;
          map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : NULL) {
@@ -33,7 +33,7 @@ bool CCmdTarget::DispatchMapped(UINT nMessage, UINT nId, LRESULT* pResult)
 
 // ---------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+BEGIN_MESSAGE_MAP(CWinApp, CMsgTarget)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp() : m_hInstance(GetModuleHandleA(NULL)), m_pMainWnd(NULL)
@@ -41,7 +41,7 @@ CWinApp::CWinApp() : m_hInstance(GetModuleHandleA(NULL)), m_pMainWnd(NULL)
     g_pApp = this;
 }
 
-CWinApp* AfxGetApp()
+CWinApp* GetWinApp()
 {
     return g_pApp;
 }
@@ -84,9 +84,9 @@ void CWinApp::OnHelp()
     WinHelpA(hOwner, szHelp, HELP_FINDER, 0);
 }
 
-int AfxWinMain()
+int RunWinApp()
 {
-    CWinApp* pApp = AfxGetApp();
+    CWinApp* pApp = GetWinApp();
     if (pApp != NULL)
         pApp->InitInstance();
     // The exit status carries no result.

@@ -20,7 +20,7 @@ void CWnd::GetClientRect(RECT* pRect) const
     ::GetClientRect(m_hWnd, pRect);
 }
 
-void CWnd::DoDataExchange(CDataExchange*) {}
+void CWnd::DoDataExchange(CDataTransfer*) {}
 
 // ---------------------------------------------------------------------------
 
@@ -31,7 +31,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 INT_PTR CDialog::DoModal()
 {
-    CWinApp* pApp = AfxGetApp();
+    CWinApp* pApp = GetWinApp();
     HINSTANCE hInst = pApp ? pApp->m_hInstance : GetModuleHandleA(NULL);
     HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
     INT_PTR r = DialogBoxParamA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), hParent, DialogProc,
@@ -49,7 +49,7 @@ void CDialog::EndDialog(int nResult)
 
 BOOL CDialog::OnInitDialog()
 {
-    CDataExchange dx = {FALSE, this};
+    CDataTransfer dx = {FALSE, this};
     DoDataExchange(&dx);
     // A template at 0,0 without an owner would sit in the screen's corner.
     if (m_pParentWnd == NULL && TemplateAtOrigin())
@@ -69,7 +69,7 @@ void CDialog::OnCancel()
 
 bool CDialog::TemplateAtOrigin() const
 {
-    CWinApp* pApp = AfxGetApp();
+    CWinApp* pApp = GetWinApp();
     HINSTANCE hInst = pApp ? pApp->m_hInstance : GetModuleHandleA(NULL);
     HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5));
     if (hRes == NULL)
@@ -107,7 +107,7 @@ bool CDialog::RouteCommand(UINT nId)
     LRESULT r;
     if (DispatchMapped(WM_COMMAND, nId, &r))
         return true;
-    CWinApp* pApp = AfxGetApp();
+    CWinApp* pApp = GetWinApp();
     return pApp != NULL && pApp->DispatchMapped(WM_COMMAND, nId, &r);
 }
 
@@ -141,7 +141,7 @@ INT_PTR CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return RouteCommand(LOWORD(wParam));
         }
     case WM_HELP:
-        RouteCommand(ID_HELP);
+        RouteCommand(ID_STANDARD_HELP);
         return TRUE;
     case WM_CLOSE:
         // Ends the modal state and hides the dialog at once, so that a box
