@@ -11,10 +11,14 @@
 // line on stdout for each thing it sees, and after "dialog" and "box" it
 // waits for one command line on stdin:
 //   after "dialog":  "press yes" | "press no" | "key escape" | "key enter"
+//                    | "key help" (F1 typed as keyboard input, then, once
+//                      it has settled, Escape)
 //   after "box":     "click ID" (the id of a button of the box)
 // The driver is a console program with no window of its own, so a restart
 // request (which ends the processes that own windows) leaves it running.
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -255,11 +259,56 @@ void PressKey(HWND target, UINT vk)
     PostMessageA(target, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
 }
 
+// A key typed as keyboard input, into whichever window has the focus;
+// returns how many of its two events went in.
+UINT TypeKey(WORD vk)
+{
+    INPUT in[2];
+    memset(in, 0, sizeof(in));
+    for (INPUT& i : in) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    }
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, in, sizeof(INPUT));
+}
+
 // Posted, not sent: the button's handler runs the whole flow, message boxes
 // included, and a sent message would keep the driver waiting for it.
 void Click(HWND button)
 {
     PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+struct WindowsState {
+    DWORD pid;
+    HWND except;
+    std::string json;
+};
+
+BOOL CALLBACK CollectOthers(HWND h, LPARAM lp)
+{
+    WindowsState* st = reinterpret_cast<WindowsState*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid != st->pid || h == st->except || !IsWindowVisible(h))
+        return TRUE;
+    if (st->json.size() > 1)
+        st->json += ",";
+    st->json += "{\"class\":" + Quote(ClassName(h)) + ",\"text\":" + Quote(WindowText(h)) + "}";
+    return TRUE;
+}
+
+// The program's visible top-level windows other than its dialog.
+std::string OtherWindowsJson(DWORD pid, HWND dlg)
+{
+    WindowsState st;
+    st.pid = pid;
+    st.except = dlg;
+    st.json = "[";
+    EnumWindows(CollectOthers, reinterpret_cast<LPARAM>(&st));
+    return st.json + "]";
 }
 
 HWND ControlById(HWND parent, int id)
@@ -268,6 +317,57 @@ HWND ControlById(HWND parent, int id)
         if ((GetDlgCtrlID(c) & 0xFFFF) == (id & 0xFFFF))
             return c;
     return NULL;
+}
+
+// The processes the program started (WinHelp starts its viewer), with
+// handles to wait for them and to end any left behind.
+struct Child {
+    DWORD pid;
+    HANDLE h;
+    std::string exe;
+    bool answered;
+};
+
+void AddChildren(DWORD parent, std::vector<Child>& children)
+{
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32 pe;
+    pe.dwSize = sizeof(pe);
+    for (BOOL ok = Process32First(snap, &pe); ok; ok = Process32Next(snap, &pe)) {
+        if (pe.th32ParentProcessID != parent)
+            continue;
+        bool known = false;
+        for (const Child& c : children)
+            known = known || c.pid == pe.th32ProcessID;
+        if (known)
+            continue;
+        HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pe.th32ProcessID);
+        if (h != NULL)
+            children.push_back(Child{pe.th32ProcessID, h, pe.szExeFile, false});
+    }
+    CloseHandle(snap);
+}
+
+// A box of a child process (the help viewer's complaint about a help file
+// that is no real one) is read, reported and answered with its OK button,
+// as a person would close it. Returns whether one was answered.
+bool AnswerChildBoxes(std::vector<Child>& children)
+{
+    bool any = false;
+    for (Child& c : children) {
+        for (HWND box : VisibleDialogs(c.pid)) {
+            HWND text = ControlById(box, 0xFFFF), ok = ControlById(box, IDOK);
+            WriteOut("{\"event\":\"child box\",\"exe\":" + Quote(c.exe) +
+                     ",\"caption\":" + Quote(WindowText(box)) +
+                     ",\"text\":" + Quote(text != NULL ? WindowText(text) : std::string()) + "}\n");
+            if (ok != NULL)
+                Click(ok);
+            c.answered = any = true;
+        }
+    }
+    return any;
 }
 
 } // namespace
@@ -356,6 +456,7 @@ int main(int argc, char** argv)
              Num(focus != NULL && focus != dlg ? GetDlgCtrlID(focus) & 0xFFFF : -1) +
              ",\"controls\":" + ControlsJson(dlg) + "}\n");
 
+    std::vector<Child> children;
     std::string action = ReadCommand();
     if (action == "press yes" || action == "press no") {
         HWND b = ControlById(dlg, action == "press yes" ? IDOK : IDCANCEL);
@@ -366,6 +467,51 @@ int main(int argc, char** argv)
     } else if (action == "key escape" || action == "key enter") {
         HWND target = focus != NULL ? focus : dlg;
         PressKey(target, action == "key escape" ? VK_ESCAPE : VK_RETURN);
+    } else if (action == "key help") {
+        // F1 becomes WM_HELP only when it arrives as keyboard input: a
+        // WM_KEYDOWN posted to the button, the way Escape is pressed above,
+        // stops at the button (so Wine 8 behaves). So F1 is typed, once the
+        // dialog is the foreground window, and the program's own modal loop
+        // takes it from its input queue.
+        bool foreground = false;
+        for (int i = 0; i < 40 && !foreground; ++i) {
+            foreground = GetForegroundWindow() == dlg;
+            if (!foreground) {
+                SetForegroundWindow(dlg);
+                Sleep(50);
+            }
+        }
+        UINT typed = foreground ? TypeKey(VK_F1) : 0;
+        // Whatever F1 starts (a box, a help window) has shown itself by now.
+        WaitForSingleObject(pi.hProcess, 1500);
+        // WinHelp starts its viewer and waits for it: a box the viewer shows
+        // meanwhile is answered, or the program would wait on it for ever.
+        AddChildren(pi.dwProcessId, children);
+        for (int i = 0; i < 100 && !children.empty(); ++i) {
+            if (AnswerChildBoxes(children))
+                break;
+            Sleep(50);
+        }
+        bool gone = WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
+        HWND now = NULL;
+        for (int i = 0; i < 60 && !gone; ++i) {
+            now = FocusOf(pi.dwThreadId);
+            if (now != NULL && (now == dlg || IsChild(dlg, now)))
+                break;
+            gone = WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0;
+        }
+        WriteOut(
+            "{\"event\":\"settled\",\"foreground\":" + Bool(foreground) +
+            ",\"typed\":" + Num(typed) + ",\"ended\":" + Bool(gone) + ",\"dialog\":\"" +
+            (!IsWindow(dlg)         ? "gone"
+             : IsWindowVisible(dlg) ? "visible"
+                                    : "hidden") +
+            "\",\"focus_in_dialog\":" + Bool(now != NULL && (now == dlg || IsChild(dlg, now))) +
+            ",\"others\":" + (gone ? std::string("[]") : OtherWindowsJson(pi.dwProcessId, dlg)) +
+            "}\n");
+        // The dialog still answers the keyboard: Escape ends it.
+        if (!gone)
+            PressKey(now != NULL ? now : dlg, VK_ESCAPE);
     } else if (action != "none") {
         Fail("unknown action");
     }
@@ -424,6 +570,24 @@ int main(int argc, char** argv)
         TerminateProcess(pi.hProcess, 1);
         WaitForSingleObject(pi.hProcess, 5000);
     }
+    // What the program started and left running (the help viewer stays
+    // open after it, as on Windows) is reported and ended here: it holds
+    // the driver's output open and would keep the run from ending.
+    AddChildren(pi.dwProcessId, children);
+    std::string left = "[";
+    for (Child& c : children) {
+        bool running = WaitForSingleObject(c.h, 2000) != WAIT_OBJECT_0;
+        if (running) {
+            TerminateProcess(c.h, 1);
+            WaitForSingleObject(c.h, 5000);
+        }
+        if (left.size() > 1)
+            left += ",";
+        left += "{\"exe\":" + Quote(c.exe) + ",\"box_answered\":" + Bool(c.answered) +
+                ",\"left_running\":" + Bool(running) + "}";
+        CloseHandle(c.h);
+    }
+    WriteOut("{\"event\":\"children\",\"items\":" + left + "]}\n");
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
     WriteOut("{\"event\":\"exit\",\"ended\":" + Bool(!timedOut) + ",\"code\":" + Num(code) + "}\n");

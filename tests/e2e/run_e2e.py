@@ -58,7 +58,10 @@ WINDOWS_VERSIONS = {
     "win95": 0xC0000004, "win98": 0xC0000A04, "winme": 0xC0005A04, "nt40": 0x05650004,
     "win2k": 0x08930005, "winxp": 0x0A280105, "win10": 0x23F00206,
 }
-PRESSES = {"yes": "press yes", "no": "press no", "escape": "key escape", "enter": "key enter"}
+# "help" is F1 in the dialog and then, once whatever it started has settled,
+# Escape.
+PRESSES = {"yes": "press yes", "no": "press no", "escape": "key escape", "enter": "key enter",
+           "help": "key help"}
 
 # The product's fixed paths, so that the footprint table shows every one of
 # them whether a case seeds it or not.
@@ -80,6 +83,14 @@ CATALOGUE = [
 
 RELAY_FUNCTIONS = ["user32.MessageBoxA", "user32.ExitWindowsEx", "advapi32.RegDeleteKeyA",
                    "kernelbase.DeleteFileA"]
+# Traced on a run that presses F1 alone: every file the program looks at
+# would swell the trace of the others.
+HELP_RELAY_FUNCTIONS = ["kernelbase.GetFileAttributesA", "user32.WinHelpA"]
+HELP_FILE = "C:\\kr420\\KR420Uninst.hlp"
+HELP_FINDER = 0x0B
+# What F1 must lead to: the help file looked for beside the exe, and WinHelp
+# opened on it only when it is there.
+HELP_OUTCOMES = ("absent", "opened")
 HKLM_HANDLE = 0x80000002
 EWX_REBOOT = 2
 
@@ -199,6 +210,7 @@ class Case:
         self.restart = False
         self.removed, self.order = [], []
         self.hold = None
+        self.help = None
 
 
 def load_case(name):
@@ -233,6 +245,8 @@ def load_case(name):
                 case.order = words
             elif key == "hold":
                 case.hold = value
+            elif key == "help":
+                case.help = value
             else:
                 raise ValueError(f"{name}.case:{lineno}: unknown field {key!r}")
     case.description = " ".join(desc)
@@ -245,6 +259,12 @@ def load_case(name):
     for msg, button in case.boxes:
         if msg not in MESSAGES or button not in BUTTON_IDS:
             raise ValueError(f"{name}.case: bad box {msg} {button}")
+    if case.help is not None and case.help not in HELP_OUTCOMES:
+        raise ValueError(f"{name}.case: help is one of {' '.join(HELP_OUTCOMES)}")
+    if (case.help is not None) != ("help" in case.press):
+        raise ValueError(f"{name}.case: press help goes with a help: line, and only with it")
+    if case.help is not None and case.press != ["help"]:
+        raise ValueError(f"{name}.case: a help case presses help alone")
     return case
 
 
@@ -294,7 +314,7 @@ def win_to_unix(prefix, winpath):
     return here
 
 
-def user_reg_settings(version, desktop):
+def user_reg_settings(version, desktop, functions):
     """HKCU settings the run needs before Wine's first start in the prefix:
     the Windows version, a virtual desktop (frames and a task bar, the
     dialog alone on its own screen) and the relay trace of the calls that
@@ -307,7 +327,7 @@ def user_reg_settings(version, desktop):
         f"\n[Software\\\\Wine\\\\Explorer] {stamp}\n\"Desktop\"=\"Default\"\n"
         f"\n[Software\\\\Wine\\\\Explorer\\\\Desktops] {stamp}\n\"Default\"=\"{desktop}\"\n"
         f"\n[Software\\\\Wine\\\\Debug] {stamp}\n"
-        f"\"RelayInclude\"=\"{';'.join(RELAY_FUNCTIONS)}\"\n"
+        f"\"RelayInclude\"=\"{';'.join(functions)}\"\n"
         "\"RelayFromExclude\"=\"winex11.drv;winemac.drv;user32;gdi32\"\n")
 
 
@@ -392,17 +412,32 @@ def parse_relay_args(text):
     return args
 
 
-def read_relay(path, tid):
-    """The program's own calls of the relayed functions, in order."""
+def read_relay(path, tid, functions):
+    """The program's thread's calls of the relayed functions, in order: each
+    is (function, arguments, return address)."""
     calls = []
     with open(path, "rb") as f:
         for raw in f:
             line = raw.decode("latin-1").rstrip("\n")
             m = RELAY_RE.match(line)
-            if not m or int(m.group(1), 16) != tid or m.group(2) not in RELAY_FUNCTIONS:
+            if not m or int(m.group(1), 16) != tid or m.group(2) not in functions:
                 continue
-            calls.append((m.group(2), parse_relay_args(m.group(3))))
+            calls.append((m.group(2), parse_relay_args(m.group(3)), int(m.group(4), 16)))
     return calls
+
+
+def image_range(path):
+    """[start, end) of a PE file's image as loaded at its preferred base: the
+    exe is linked without relocations, so that is where it runs."""
+    with open(path, "rb") as f:
+        data = f.read(4096)
+    pe = int.from_bytes(data[0x3C:0x40], "little")
+    if data[pe:pe + 4] != b"PE\0\0":
+        raise ValueError(f"{path}: not a PE file")
+    opt = pe + 24
+    base = int.from_bytes(data[opt + 28:opt + 32], "little")
+    size = int.from_bytes(data[opt + 56:opt + 60], "little")
+    return base, base + size
 
 
 # --- One run ------------------------------------------------------------------
@@ -496,6 +531,9 @@ class Run:
         self.shots = []
         self.before, self.after = {}, {}
         self.events = []
+        self.settled = None
+        self.children = None
+        self.relay_functions = RELAY_FUNCTIONS + (HELP_RELAY_FUNCTIONS if case.help else [])
 
     def env(self, display, relay=False):
         env = dict(os.environ)
@@ -510,7 +548,7 @@ class Run:
         subprocess.run([os.path.join(ROOT, "tools", "wine-env"), "clone", self.opts.state,
                         self.prefix], check=True, timeout=120)
         with open(os.path.join(self.prefix, "user.reg"), "a", encoding="ascii") as f:
-            f.write(user_reg_settings(self.windows, self.opts.desktop))
+            f.write(user_reg_settings(self.windows, self.opts.desktop, self.relay_functions))
         kr = win_to_unix(self.prefix, "C:\\kr420")
         os.makedirs(kr, exist_ok=True)
         shutil.copy(self.opts.exe, os.path.join(kr, "KR420Uninst.exe"))
@@ -579,6 +617,8 @@ class Run:
                 except ValueError:
                     continue
                 self.events.append(ev)
+                with open(os.path.join(self.workdir, "events.jsonl"), "a", encoding="utf-8") as f:
+                    f.write(json.dumps(ev, ensure_ascii=False) + "\n")
                 kind = ev["event"]
                 if kind == "started":
                     started = ev
@@ -627,6 +667,12 @@ class Run:
                         self.shot(display, f"box{box_index}")
                     proc.stdin.write(f"click {BUTTON_IDS[answer]}\n".encode())
                     proc.stdin.flush()
+                elif kind == "children":
+                    self.children = ev["items"]
+                elif kind == "settled":
+                    self.settled = ev
+                    if ev["others"]:
+                        self.shot(display, "after-f1")
                 elif kind == "exit":
                     self.fail.check("the program ended", True, ev["ended"])
             for msg, _ in expected_boxes:
@@ -674,11 +720,12 @@ class Run:
             if k not in seeded and self.after.get(k):
                 fail.add(f"{label} {path}", "absent (never seeded)", "present")
 
-        calls = read_relay(os.path.join(self.workdir, "relay.log"), started["tid"])
+        calls = read_relay(os.path.join(self.workdir, "relay.log"), started["tid"],
+                           self.relay_functions)
         self.calls = calls
         boxes = [c for c in calls if c[0] == "user32.MessageBoxA"]
         fail.check("MessageBoxA calls", len(case.boxes), len(boxes))
-        for n, ((msg, _), (_, args)) in enumerate(zip(case.boxes, boxes), 1):
+        for n, ((msg, _), (_, args, _)) in enumerate(zip(case.boxes, boxes), 1):
             text, style = MESSAGES[msg][0], MESSAGES[msg][1]
             want = text.encode("cp932")
             _, got, cut = args[1]
@@ -692,7 +739,7 @@ class Run:
             fail.check(f"MessageBoxA {n} owner", int(self.dialog_hwnd, 16), args[0][0])
         restarts = [c for c in calls if c[0] == "user32.ExitWindowsEx"]
         fail.check("restart requested", case.restart, bool(restarts))
-        for _, args in restarts:
+        for _, args, _ in restarts:
             fail.check("ExitWindowsEx flags", f"0x{EWX_REBOOT:x}", f"0x{args[0][0]:x}")
         if restarts and boxes:
             names = [c[0] for c in calls]
@@ -701,7 +748,7 @@ class Run:
         if case.order:
             seeded_paths = {i.key() for i in machine.items}
             observed = []
-            for name, args in calls:
+            for name, args, _ in calls:
                 if name == "kernelbase.DeleteFileA":
                     k = ("file", args[0][1].decode("cp932").lower())
                 elif name == "advapi32.RegDeleteKeyA" and args[0][0] == HKLM_HANDLE:
@@ -714,10 +761,56 @@ class Run:
             wanted = set(want)
             fail.check("order of deletions", [f"{k} {p}" for k, p in want],
                        [f"{k} {p}" for k, p in observed if (k, p) in wanted])
+        if case.help:
+            self.compare_help(calls)
         with open(os.path.join(self.workdir, "relay.log"), "rb") as f:
             log = f.read()
         fail.check("no crash in the Wine log", False,
                    b"Unhandled page fault" in log or b"Unhandled exception" in log)
+
+    def compare_help(self, calls):
+        """F1 ran the program's help command: the exe itself looked for its
+        help file beside itself and opened it in WinHelp only if it was
+        there; the dialog meanwhile stayed up and kept the keyboard."""
+        fail, st = self.fail, self.settled
+        if st is None:
+            fail.add("after F1", "the driver's report", "none")
+        else:
+            fail.check("F1 typed into the dialog (foreground, 2 key events)", (True, 2),
+                       (st["foreground"], st["typed"]))
+            fail.check("after F1: the program", "still running",
+                       "ended" if st["ended"] else "still running")
+            fail.check("after F1: confirmation dialog", "visible", st["dialog"])
+            fail.check("after F1: focus in the dialog", True, st["focus_in_dialog"])
+            fail.check("after F1: other windows of the program", [], st["others"])
+        start, end = image_range(self.opts.exe)
+        # The exe's own calls: its thread, and a return address inside it.
+        own = [(n, args) for n, args, ret in calls
+               if n in HELP_RELAY_FUNCTIONS and start <= ret < end]
+
+        def text(arg):
+            return (arg[1] or b"").decode("cp932").lower()
+
+        looked = [text(args[0]) for n, args in own
+                  if n == "kernelbase.GetFileAttributesA" and text(args[0]).endswith(".hlp")]
+        fail.check("help files the exe looked for", [HELP_FILE.lower()], looked)
+        helps = [args for n, args, _ in calls if n == "user32.WinHelpA"]
+        want = 0 if self.case.help == "absent" else 1
+        fail.check("WinHelpA calls", want, len(helps))
+        if not want:
+            fail.check("processes the program started", [],
+                       [c["exe"] for c in self.children or []])
+            return
+        fail.check("WinHelpA calls from the exe itself", 1,
+                   len([a for n, a in own if n == "user32.WinHelpA"]))
+        for args in helps[:1]:
+            fail.check("WinHelpA owner", int(self.dialog_hwnd, 16), args[0][0])
+            fail.check("WinHelpA file", HELP_FILE.lower(), text(args[1]))
+            fail.check("WinHelpA command (HELP_FINDER)", f"0x{HELP_FINDER:x}",
+                       f"0x{args[2][0]:x}")
+        order = [n for n, args in own if n == "user32.WinHelpA" or text(args[0]).endswith(".hlp")]
+        fail.check("the help file looked for before WinHelp opens it",
+                   ["kernelbase.GetFileAttributesA", "user32.WinHelpA"], order[:2])
 
     def footprint_table(self, machine):
         """One line per key and file of the product: removed, kept or absent."""
@@ -783,7 +876,7 @@ def report_failure(run):
     print(f"  on {run.windows}, pressed {run.press}")
     for what, expected, seen in run.fail.lines:
         print(f"  {what}:\n    expected {expected!r}\n    seen     {seen!r}")
-    print(f"  kept for inspection: {run.workdir} (prefix/, relay.log"
+    print(f"  kept for inspection: {run.workdir} (prefix/, relay.log, events.jsonl"
           + "".join(f", {os.path.basename(s)}" for s in run.shots) + ")")
 
 
