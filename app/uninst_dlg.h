@@ -5,6 +5,7 @@
 
 #include "../framework/framework.h"
 #include "../res/resource.h"
+#include "../detect/footprint.h"
 #include "../detect/verdict.h"
 #include "os_kind.h"
 
@@ -53,6 +54,10 @@ public:
     // disturb it.
     int ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
                            char* pszKeyPath, char* pszValue);
+    // TRUE when that value was read and matches e; the instance's key path is
+    // left in pszKeyPath (260 bytes).
+    BOOL InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                         const fp::ExpectedText& e, char* pszKeyPath);
 
     // --- Detection (detect/detect_win9x.cpp, detect/detect_nt5.cpp).
     DetectionVerdict DetectOnWin9x();

@@ -53,8 +53,8 @@ DetectionVerdict CUninstallDlg::DetectOnNt5()
     char szWindowsDir[kPathBufferSize];
     char szInfDir[kPathBufferSize];
     // Every path below is in the INF directory: without it nothing is looked at.
-    UINT cch = HostGetWindowsDirectory(szWindowsDir, sizeof(szWindowsDir));
-    if (cch == 0 || cch >= sizeof(szWindowsDir) ||
+    if (!HostDirectoryFits(HostGetWindowsDirectory(szWindowsDir, sizeof(szWindowsDir)),
+                           sizeof(szWindowsDir)) ||
         RtFormat(szInfDir, sizeof(szInfDir), fp::I_InfDirFormat, szWindowsDir) < 0)
         return verdict;
 

@@ -29,8 +29,7 @@ const InfFile kInfFiles[] = {
 // give it or it does not fit: then no file below it is probed.
 bool GetWindowsDir(char* pszDir)
 {
-    UINT cch = HostGetWindowsDirectory(pszDir, kPathBufferSize);
-    return cch >= 1 && cch < kPathBufferSize;
+    return HostDirectoryFits(HostGetWindowsDirectory(pszDir, kPathBufferSize), kPathBufferSize);
 }
 
 // A path that does not fit 260 bytes names no file; a truncated one could
@@ -41,16 +40,6 @@ BOOL WindowsFileExists(const char* pszWindowsDir, const char* pszFolder, const c
     if (RtFormat(szPath, sizeof(szPath), "%s%s%s", pszWindowsDir, pszFolder, pszName) < 0)
         return FALSE;
     return HostFileExists(szPath);
-}
-
-// True when the value of instance k of a device class was read and matches
-// e; the instance's key path is left in pszKeyPath.
-bool InstanceMatches(CUninstallDlg& dlg, const char* pszClassKeyFormat, int k,
-                     const char* pszValueName, const fp::ExpectedText& e, char* pszKeyPath)
-{
-    char szValue[kPathBufferSize];
-    return dlg.ProbeClassInstance(pszClassKeyFormat, k, pszValueName, pszKeyPath, szValue) == 1 &&
-           ValueMatches(szValue, e);
 }
 
 // True when the enumerated device that a DeviceKey names is driven by the
@@ -76,7 +65,7 @@ DetectionVerdict CUninstallDlg::DetectOnWin9x()
         // A USB class instance that names the product is the VxD flavour
         // when its device is on the VRKUSB stack; one that has lost its
         // DeviceKey has a verdict bit of its own.
-        if (InstanceMatches(*this, fp::K1_UsbClass, k, fp::V_DriverDesc, fp::A1_ProductDriverDesc,
+        if (InstanceMatches(fp::K1_UsbClass, k, fp::V_DriverDesc, fp::A1_ProductDriverDesc,
                             szKeyPath)) {
             if (ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault) != 1)
                 bits |= VERDICT_NO_DEVICE_KEY;
@@ -84,8 +73,8 @@ DetectionVerdict CUninstallDlg::DetectOnWin9x()
                 bits |= VERDICT_FOUND;
         }
         for (unsigned c = 0; c < sizeof(kWdmClasses) / sizeof(kWdmClasses[0]); ++c)
-            if (InstanceMatches(*this, kWdmClasses[c], k, fp::V_MatchingDeviceId,
-                                fp::A3_ProductHardwareId, szKeyPath)) {
+            if (InstanceMatches(kWdmClasses[c], k, fp::V_MatchingDeviceId, fp::A3_ProductHardwareId,
+                                szKeyPath)) {
                 bits |= VERDICT_FOUND;
                 m_bWdmInstall = TRUE;
             }

@@ -58,9 +58,9 @@ const char SearchPattern[] = "KR420-BDX USB";
 
 // "QLMB-207..." is tried before "QLMB ...", whose fifth character is a blank.
 const FamilyMember Family[kFamilySize] = {
-    {"KR420-BDX USB Port Adapter", 26, 0x01}, {"QLMB-207 USB Port Adapter", 25, 0x02},
-    {"VRK USB Port Adapter", 20, 0x04},       {"QLMB USB Port Adapter", 21, 0x08},
-    {"ZRD USB Port Adapter", 20, 0x10},
+    {{"KR420-BDX USB Port Adapter", 26, 1}, 0x01}, {{"QLMB-207 USB Port Adapter", 25, 1}, 0x02},
+    {{"VRK USB Port Adapter", 20, 1}, 0x04},       {{"QLMB USB Port Adapter", 21, 1}, 0x08},
+    {{"ZRD USB Port Adapter", 20, 1}, 0x10},
 };
 
 const char ProbeDefault[] = "NO";

@@ -87,8 +87,7 @@ const unsigned kSearchPatternChars = 13;
 // --- The adapter family that shares the VxD stack (F6 to F9, K9), as the
 // DriverDesc texts under K1, in the order they are tried.
 struct FamilyMember {
-    const char* text;
-    unsigned chars;
+    ExpectedText driverDesc; // from the first character, over its own length
     unsigned char bit;
 };
 const int kFamilySize = 5;

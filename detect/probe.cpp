@@ -40,3 +40,12 @@ int CUninstallDlg::ProbeClassInstance(const char* pszClassKeyFormat, int k,
     }
     return ReadMachineValue(pszKeyPath, pszValueName, pszValue, fp::ProbeDefault);
 }
+
+BOOL CUninstallDlg::InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                                    const fp::ExpectedText& e, char* pszKeyPath)
+{
+    char szValue[kPathBufferSize];
+    if (ProbeClassInstance(pszClassKeyFormat, k, pszValueName, pszKeyPath, szValue) != 1)
+        return FALSE;
+    return ValueMatches(szValue, e) ? TRUE : FALSE;
+}

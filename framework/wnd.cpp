@@ -24,6 +24,17 @@ void CWnd::DoDataExchange(CDataTransfer*) {}
 
 // ---------------------------------------------------------------------------
 
+namespace
+{
+// The module the dialog template lives in: the application's, or this
+// process's executable when no application object exists (test programs).
+HINSTANCE ModuleInstance()
+{
+    CWinApp* pApp = GetWinApp();
+    return pApp ? pApp->m_hInstance : GetModuleHandleA(NULL);
+}
+} // namespace
+
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd), m_nEndResult(0)
 {
@@ -31,8 +42,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 INT_PTR CDialog::DoModal()
 {
-    CWinApp* pApp = GetWinApp();
-    HINSTANCE hInst = pApp ? pApp->m_hInstance : GetModuleHandleA(NULL);
+    HINSTANCE hInst = ModuleInstance();
     HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
     INT_PTR r = DialogBoxParamA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), hParent, DialogProc,
                                 reinterpret_cast<LPARAM>(this));
@@ -69,8 +79,7 @@ void CDialog::OnCancel()
 
 bool CDialog::TemplateAtOrigin() const
 {
-    CWinApp* pApp = GetWinApp();
-    HINSTANCE hInst = pApp ? pApp->m_hInstance : GetModuleHandleA(NULL);
+    HINSTANCE hInst = ModuleInstance();
     HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5));
     if (hRes == NULL)
         return false;

@@ -25,6 +25,13 @@ DWORD HostGetVersion();
 UINT HostGetWindowsDirectory(char* buf, UINT cb);
 UINT HostGetSystemDirectory(char* buf, UINT cb);
 
+// True when a directory call's result cch, for a buffer of cb bytes, is a
+// directory that fits: 1 to cb - 1 characters.
+inline bool HostDirectoryFits(UINT cch, UINT cb)
+{
+    return cch >= 1 && cch < cb;
+}
+
 // --- The registry, under HKEY_LOCAL_MACHINE --------------------------------
 
 // Opens path for KEY_QUERY_VALUE. Returns 0 and a handle in *phKey when the

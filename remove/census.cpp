@@ -3,7 +3,7 @@
 // instance in the USB device class.
 #include "../app/uninst_dlg.h"
 #include "../detect/footprint.h"
-#include "../framework/rt.h"
+#include "../detect/match.h"
 
 BOOL CUninstallDlg::HasSiblingAdapters()
 {
@@ -17,7 +17,7 @@ BOOL CUninstallDlg::HasSiblingAdapters()
         // matches counts alone: "QLMB-207 ..." must not also count as
         // "QLMB ...", which the order of the rows already rules out.
         for (int i = 0; i < fp::kFamilySize; ++i) {
-            if (RtStrNICmp(szDesc, fp::Family[i].text, fp::Family[i].chars) == 0) {
+            if (ValueMatches(szDesc, fp::Family[i].driverDesc)) {
                 present |= fp::Family[i].bit;
                 break;
             }

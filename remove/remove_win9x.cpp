@@ -16,7 +16,7 @@ namespace
 // from a part of it.
 const char* TakeDirectory(UINT cch, const char* pszBuffer)
 {
-    return (cch > 0 && cch < kPathBufferSize) ? pszBuffer : NULL;
+    return HostDirectoryFits(cch, kPathBufferSize) ? pszBuffer : NULL;
 }
 
 void DeleteFileBelow(const char* pszDir, const char* pszRow)
@@ -43,9 +43,7 @@ void DeleteInstanceIfMatches(CUninstallDlg& dlg, const char* pszClassKeyFormat, 
                              const char* pszValueName, const fp::ExpectedText& e)
 {
     char szKeyPath[kPathBufferSize];
-    char szValue[kPathBufferSize];
-    if (dlg.ProbeClassInstance(pszClassKeyFormat, k, pszValueName, szKeyPath, szValue) == 1 &&
-        ValueMatches(szValue, e))
+    if (dlg.InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
         DeleteKey(szKeyPath);
 }
 
@@ -115,8 +113,8 @@ void CUninstallDlg::RemoveVxdFlavour(const char* pszWindowsDir)
     // port driver and its own INF. InfPath is read only after PortDriver
     // matched.
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
-        if (ProbeClassInstance(fp::K4_ModemClass, k, fp::V_PortDriver, szKeyPath, szValue) != 1 ||
-            !ValueMatches(szValue, fp::A5_VxdPortDriver))
+        if (!InstanceMatches(fp::K4_ModemClass, k, fp::V_PortDriver, fp::A5_VxdPortDriver,
+                             szKeyPath))
             continue;
         if (ReadMachineValue(szKeyPath, fp::V_InfPath, szValue, fp::ProbeDefault) == 1 &&
             ValueMatches(szValue, fp::A6_ModemInf))

@@ -180,11 +180,11 @@ def load_machine(name, machine=None, seen=None):
                     parts = rest.split(None, 1)
                     if len(parts) < 2:
                         raise ValueError(f"{where}: @file PATH [readonly] KIND [ARG]")
-                    winpath, spec = parts[0], parts[1]
+                    winpath, contents = parts[0], parts[1]
                     readonly = False
-                    if spec.startswith("readonly "):
-                        readonly, spec = True, spec[len("readonly "):]
-                    kp = spec.split(None, 1)
+                    if contents.startswith("readonly "):
+                        readonly, contents = True, contents[len("readonly "):]
+                    kp = contents.split(None, 1)
                     data = file_contents(kp[0], kp[1] if len(kp) > 1 else "", where)
                     machine.files.append((winpath, data, readonly))
                     machine.items.append(Item("file", winpath, current, where))
