@@ -4,32 +4,39 @@
 #include "uninst_dlg.h"
 
 #include "../detect/footprint.h"
+#include "../framework/rt.h"
 #include "../host/host.h"
 #include "messages.h"
 
 namespace
 {
 
-// Deletes each file of the removal list, slot 0 first. A file that cannot be
-// deleted is passed over: the outcome is decided by looking again afterwards.
-void DeleteRemovalList(const CUninstallDlg& dlg)
-{
-    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
-        if (!dlg.m_astrRemove[i].IsEmpty())
-            HostDeleteFile(dlg.m_astrRemove[i]);
-}
+// M5 names at most this many items; the rest are counted.
+const unsigned kLeftoversNamed = 8;
+// The header, eight lines of "\r\n " and HKEY_LOCAL_MACHINE\ with a path of
+// at most 259 bytes, the count and the closing line fit easily.
+const unsigned kOutcomeTextSize = 3072;
 
-// TRUE when a listed file is still there after the deletions: without
-// administrator rights, or while a program holds the file open, DeleteFileA
-// fails and every file stays. A listed path that never existed (an OEM .pnf
-// the system did not make) is no failure.
-BOOL RemovalListRemains(const CUninstallDlg& dlg)
+// Lines joined by "\r\n" in a fixed buffer. A line that does not fit
+// spoils the whole text: a message is never shown cut.
+class LineJoiner
 {
-    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
-        if (!dlg.m_astrRemove[i].IsEmpty() && HostFileExists(dlg.m_astrRemove[i]))
-            return TRUE;
-    return FALSE;
-}
+public:
+    LineJoiner(char* pszText, unsigned cb) : m_pszText(pszText), m_cb(cb), m_n(0) {}
+    void Add(const char* a, const char* b = "", const char* c = "")
+    {
+        if (m_n < 0)
+            return;
+        int k = RtFormat(m_pszText + m_n, m_cb - m_n, m_n == 0 ? "%s%s%s" : "\r\n%s%s%s", a, b, c);
+        m_n = k < 0 ? -1 : m_n + k;
+    }
+    bool Fits() const { return m_n >= 0; }
+
+private:
+    char* m_pszText;
+    unsigned m_cb;
+    int m_n;
+};
 
 } // namespace
 
@@ -41,8 +48,7 @@ void CUninstallDlg::OnOK()
             RemoveOnWin9x();
             ShowOutcome();
         } else if (m_nOsKind == OS_NT5) {
-            DeleteRemovalList(*this);
-            BOOL bRemains = RemovalListRemains(*this);
+            BOOL bRemains = RemoveOnNt5();
             HostCloseDialog(m_hWnd);
             if (bRemains)
                 HostMessageBox(m_hWnd, g_szNotRemoved, g_szCaption, MB_OK | MB_ICONSTOP);
@@ -53,8 +59,9 @@ void CUninstallDlg::OnOK()
         // What detection cannot take for an installation (a class entry
         // without DeviceKey, or none at all) can still leave the enumerated
         // device, from which Windows would set the adapter up again: with it
-        // gone, the removal is done once the machine restarts.
-        if (HostRegDeleteTree(fp::K6_UsbEnum) == ERROR_SUCCESS)
+        // gone, the removal is done once the machine restarts. Only a K6
+        // that was never there means "not installed".
+        if (RemoveUsbEnum() != ERROR_FILE_NOT_FOUND)
             ShowOutcome();
         else
             HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
@@ -68,6 +75,7 @@ void CUninstallDlg::OnOK()
 DetectionVerdict CUninstallDlg::DetectInstallation()
 {
     m_bWdmInstall = FALSE;
+    m_bVxdInstall = FALSE;
     switch (m_nOsKind) {
     case OS_WIN9X:
         return DetectOnWin9x();
@@ -80,16 +88,54 @@ DetectionVerdict CUninstallDlg::DetectInstallation()
 
 BOOL CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
 {
-    // An instance without DeviceKey (0x02, alone or with 0x01) is not an
-    // installation that removal knows how to take apart.
-    return v != 0 && (v & ~(VERDICT_FOUND | VERDICT_INF_PRESENT)) == 0 ? TRUE : FALSE;
+    // Found, or an INF file of it present: an instance without DeviceKey
+    // beside it (0x03) does not make the rest of the installation any less
+    // there. An instance without DeviceKey alone (0x02) is no installation
+    // that removal knows how to take apart.
+    const DetectionVerdict known = VERDICT_FOUND | VERDICT_INF_PRESENT | VERDICT_NO_DEVICE_KEY;
+    return (v & (VERDICT_FOUND | VERDICT_INF_PRESENT)) != 0 && (v & ~known) == 0 ? TRUE : FALSE;
 }
 
 void CUninstallDlg::ShowOutcome()
 {
+    // "Removed" is said only of what is gone: each file and key the removal
+    // tried is looked at again first.
+    unsigned nLeft = m_deletions.LookAgain();
     // The confirmation goes first, so that the box stands alone on the screen.
     HostCloseDialog(m_hWnd);
+    if (nLeft != 0) {
+        // What is left keeps the adapter set up; a restart now would bring
+        // it back, so none is offered until the user has dealt with it.
+        char szText[kOutcomeTextSize];
+        if (!FormatLeftovers(szText, sizeof(szText)))
+            RtCopyString(szText, sizeof(szText), g_szPartlyRemoved);
+        HostMessageBox(m_hWnd, szText, g_szCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
     if (HostMessageBox(m_hWnd, g_szRemovedRestart, g_szCaption, MB_OKCANCEL | MB_ICONWARNING) ==
         IDOK)
         HostRequestRestart();
+}
+
+bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb) const
+{
+    // The first lines name what is left, in the order it was tried; the
+    // rest is counted, so that the box stays within the screen.
+    LineJoiner text(pszText, cb);
+    text.Add(g_szPartlyRemoved);
+    unsigned nNamed = 0;
+    char szPath[kPathBufferSize];
+    bool bKey;
+    while (nNamed < kLeftoversNamed && m_deletions.GetLeft(nNamed, szPath, &bKey)) {
+        text.Add(" ", bKey ? "HKEY_LOCAL_MACHINE\\" : "", szPath);
+        ++nNamed;
+    }
+    if (m_deletions.LeftCount() > nNamed) {
+        char szMore[32];
+        if (RtFormat(szMore, sizeof(szMore), g_szMoreLeft, m_deletions.LeftCount() - nNamed) < 0)
+            return false;
+        text.Add(szMore);
+    }
+    text.Add(g_szDeleteThenRestart);
+    return text.Fits();
 }

@@ -9,3 +9,6 @@ const char g_szRemovedRestart[] =
 const char g_szNotInstalled[] = "KR420-BDX for USB がインストールされていません。";
 const char g_szNotRemoved[] = "KR420-BDX for USB を削除できませんでした。\r\n "
                               "管理者としてログオンしてから、もう一度実行してください。";
+const char g_szPartlyRemoved[] = "KR420-BDX for USB の一部を削除できませんでした。";
+const char g_szMoreLeft[] = " ほか %u 件";
+const char g_szDeleteThenRestart[] = " これらを削除してから、システムを再起動してください。";

@@ -10,7 +10,8 @@ ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 CUninstallDlg::CUninstallDlg(CWnd* pParent)
-    : CDialog(CUninstallDlg::IDD, pParent), m_nOsKind(OS_OTHER), m_bWdmInstall(FALSE)
+    : CDialog(CUninstallDlg::IDD, pParent), m_nOsKind(OS_OTHER), m_bWdmInstall(FALSE),
+      m_bVxdInstall(FALSE)
 {
     m_szDeviceKey[0] = '\0';
     CWinApp* pApp = GetWinApp();

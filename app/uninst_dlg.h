@@ -7,6 +7,7 @@
 #include "../res/resource.h"
 #include "../detect/footprint.h"
 #include "../detect/verdict.h"
+#include "../remove/deletion_log.h"
 #include "os_kind.h"
 
 // Size of every path and value buffer.
@@ -26,8 +27,10 @@ public:
     char m_szDeviceKey[MAX_PATH];        // the last DeviceKey read by detection on 95/98/Me
     int m_nOsKind;                       // OsKind, fixed by OnInitDialog
     BOOL m_bWdmInstall;                  // set by detection when the WDM driver is installed
+    BOOL m_bVxdInstall;                  // set by detection when the VxD stack is installed
     CString m_astrRemove[kRemovalSlots]; // files to delete on NT 5.x, in slot order
     unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
+    CDeletionLog m_deletions;            // what the 95/98/Me removal tried to delete
 
     // --- Framework overrides (app/uninst_dlg.cpp, app/flow.cpp).
     virtual void DoDataExchange(CDataTransfer* pDX);
@@ -39,6 +42,8 @@ public:
     DetectionVerdict DetectInstallation();
     static BOOL IsInstalledVerdict(DetectionVerdict v);
     void ShowOutcome();
+    // M5 with the items m_deletions found left, into pszText (cb bytes).
+    bool FormatLeftovers(char* pszText, unsigned cb) const;
 
     // --- Registry probe and class scans (detect/probe.cpp).
     // Reads a value under HKEY_LOCAL_MACHINE into pszValue (260 bytes) as text
@@ -64,11 +69,18 @@ public:
     DetectionVerdict DetectOnNt5();
     BOOL ContainsProductName(const BYTE* pData, DWORD cb);
 
-    // --- Removal on Windows 95/98/Me (remove/).
+    // --- Removal (remove/). On Windows 95/98/Me each flavour that detection
+    // saw, WDM first; every deletion is noted in m_deletions.
     BOOL HasSiblingAdapters();
     void RemoveOnWin9x();
     void RemoveWdmFlavour(const char* pszWindowsDir);
     void RemoveVxdFlavour(const char* pszWindowsDir);
+    // Deletes K6 with its subtree, as the removal does, and notes it.
+    LONG RemoveUsbEnum();
+    // On Windows 2000/XP: deletes the files of the removal list, and, while
+    // a detection pass fills every slot, detects and deletes again. TRUE
+    // when a listed file of any pass is still there afterwards.
+    BOOL RemoveOnNt5();
 
 protected:
     void OnPaint();

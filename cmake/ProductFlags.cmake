@@ -5,7 +5,8 @@ add_library(kr_product_flags INTERFACE)
 target_compile_definitions(kr_product_flags INTERFACE WINVER=0x0400 _WIN32_WINNT=0x0400 STRICT)
 target_compile_options(kr_product_flags INTERFACE
     -Os -march=i486 -mtune=generic
-    -Wall -Wextra
+    # A warning stops the build: none is accepted into the product.
+    -Wall -Wextra -Werror
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit
     -fno-asynchronous-unwind-tables -fno-stack-protector -fno-ident
     # Functions in sections of their own, so the linker drops those never

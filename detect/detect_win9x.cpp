@@ -69,8 +69,10 @@ DetectionVerdict CUninstallDlg::DetectOnWin9x()
                             szKeyPath)) {
             if (ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault) != 1)
                 bits |= VERDICT_NO_DEVICE_KEY;
-            else if (DeviceIsOnVxdStack(*this, m_szDeviceKey))
+            else if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
                 bits |= VERDICT_FOUND;
+                m_bVxdInstall = TRUE;
+            }
         }
         for (unsigned c = 0; c < sizeof(kWdmClasses) / sizeof(kWdmClasses[0]); ++c)
             if (InstanceMatches(kWdmClasses[c], k, fp::V_MatchingDeviceId, fp::A3_ProductHardwareId,
@@ -88,6 +90,7 @@ DetectionVerdict CUninstallDlg::DetectOnWin9x()
             !WindowsFileExists(szWindowsDir, fp::InfDir, fp::F1_ModemInfName))
             return 0;
         bits = VERDICT_FOUND;
+        m_bVxdInstall = TRUE;
     }
     // An instance without DeviceKey (0x02, 0x03) is returned as it is,
     // without looking at any file.

@@ -3,6 +3,7 @@
 #include "../host/host.h"
 #include "footprint.h"
 #include "match.h"
+#include "probe.h"
 
 int CUninstallDlg::ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
                                     char* pszValue, const char* pszDefault)
@@ -29,12 +30,17 @@ int CUninstallDlg::ReadMachineValue(const char* pszKeyPath, const char* pszValue
     return 0;
 }
 
+bool PrintInstanceKey(char* pszKeyPath, const char* pszClassKeyFormat, int k)
+{
+    char szInstance[8];
+    return RtFormat(szInstance, sizeof(szInstance), fp::InstanceFormat, k) >= 0 &&
+           RtFormat(pszKeyPath, kPathBufferSize, pszClassKeyFormat, szInstance) >= 0;
+}
+
 int CUninstallDlg::ProbeClassInstance(const char* pszClassKeyFormat, int k,
                                       const char* pszValueName, char* pszKeyPath, char* pszValue)
 {
-    char szInstance[8];
-    if (RtFormat(szInstance, sizeof(szInstance), fp::InstanceFormat, k) < 0 ||
-        RtFormat(pszKeyPath, kPathBufferSize, pszClassKeyFormat, szInstance) < 0) {
+    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k)) {
         RtCopyString(pszValue, kPathBufferSize, fp::ProbeDefault);
         return 0;
     }

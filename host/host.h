@@ -51,10 +51,12 @@ LONG HostRegQueryValue(HKEY hKey, const char* name, BYTE* buf, DWORD* pcb);
 
 void HostRegCloseKey(HKEY hKey);
 
-// Deletes the key at path together with every key below it, depth first, on
-// every line of Windows. Returns 0 exactly when the key existed and is gone;
-// 2 when it did not exist; another error code when it, or a key below it,
-// could not be deleted (keys already deleted below it stay deleted).
+// Deletes the key at path together with every key below it, at any depth,
+// on every line of Windows, holding a bounded number of keys open. A key
+// below that cannot be deleted is passed over and the others still go; it
+// stays, and so do the keys above it. Returns 0 exactly when the key is gone;
+// 2 when it did not exist; another error code when it is still there (every
+// key below it that could be deleted is gone).
 LONG HostRegDeleteTree(const char* path);
 
 // --- Files --------------------------------------------------------------------

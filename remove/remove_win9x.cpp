@@ -19,7 +19,9 @@ const char* TakeDirectory(UINT cch, const char* pszBuffer)
     return HostDirectoryFits(cch, kPathBufferSize) ? pszBuffer : NULL;
 }
 
-void DeleteFileBelow(const char* pszDir, const char* pszRow)
+// Deletes a file below a directory and notes it. A path that does not fit
+// is not built: a truncated one could name another file.
+void DeleteFileBelow(CUninstallDlg& dlg, const char* pszDir, const char* pszRow)
 {
     if (pszDir == NULL)
         return;
@@ -27,13 +29,16 @@ void DeleteFileBelow(const char* pszDir, const char* pszRow)
     if (RtFormat(szPath, sizeof(szPath), "%s%s", pszDir, pszRow) < 0)
         return;
     HostDeleteFile(szPath);
+    dlg.m_deletions.NoteFile(szPath);
 }
 
 // Windows 95/98/Me delete a key with its subtree (K6 and K7 hold the
 // enumerated instances); the host does it depth first on every system.
-void DeleteKey(const char* pszPath)
+LONG DeleteKey(CUninstallDlg& dlg, const char* pszPath)
 {
-    HostRegDeleteTree(pszPath);
+    LONG rc = HostRegDeleteTree(pszPath);
+    dlg.m_deletions.NoteKey(pszPath, -1, rc);
+    return rc;
 }
 
 // Deletes instance k of a device class when the value names the product.
@@ -44,7 +49,7 @@ void DeleteInstanceIfMatches(CUninstallDlg& dlg, const char* pszClassKeyFormat, 
 {
     char szKeyPath[kPathBufferSize];
     if (dlg.InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
-        DeleteKey(szKeyPath);
+        dlg.m_deletions.NoteKey(pszClassKeyFormat, k, HostRegDeleteTree(szKeyPath));
 }
 
 } // namespace
@@ -54,20 +59,28 @@ void CUninstallDlg::RemoveOnWin9x()
     char szWindows[kPathBufferSize];
     const char* pszWindowsDir =
         TakeDirectory(HostGetWindowsDirectory(szWindows, sizeof(szWindows)), szWindows);
+    // A machine can hold both flavours, after both driver disks were tried:
+    // each that detection saw goes, and the VxD stack is what is left to
+    // remove when detection saw no WDM driver.
     if (m_bWdmInstall)
         RemoveWdmFlavour(pszWindowsDir);
-    else
+    if (m_bVxdInstall || !m_bWdmInstall)
         RemoveVxdFlavour(pszWindowsDir);
+}
+
+LONG CUninstallDlg::RemoveUsbEnum()
+{
+    return DeleteKey(*this, fp::K6_UsbEnum);
 }
 
 void CUninstallDlg::RemoveWdmFlavour(const char* pszWindowsDir)
 {
     // The WDM driver uses none of the shared VxD stack, nor F1 to F3 and K7,
     // which the VxD flavour installs: those are left alone.
-    DeleteFileBelow(pszWindowsDir, fp::F4_UsbInfCopy);
-    DeleteFileBelow(pszWindowsDir, fp::F5_ModemInfCopy);
-    DeleteKey(fp::K6_UsbEnum);
-    DeleteKey(fp::K8_WdmModemEnum);
+    DeleteFileBelow(*this, pszWindowsDir, fp::F4_UsbInfCopy);
+    DeleteFileBelow(*this, pszWindowsDir, fp::F5_ModemInfCopy);
+    DeleteKey(*this, fp::K6_UsbEnum);
+    DeleteKey(*this, fp::K8_WdmModemEnum);
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         DeleteInstanceIfMatches(*this, fp::K2_WdmClass, k, fp::V_MatchingDeviceId,
@@ -89,19 +102,19 @@ void CUninstallDlg::RemoveVxdFlavour(const char* pszWindowsDir)
         char szSystem[kPathBufferSize];
         const char* pszSystemDir =
             TakeDirectory(HostGetSystemDirectory(szSystem, sizeof(szSystem)), szSystem);
-        DeleteFileBelow(pszSystemDir, fp::F6_SharedSerialDriver);
-        DeleteFileBelow(pszSystemDir, fp::F7_SharedSerialLibrary);
-        DeleteFileBelow(pszSystemDir, fp::F8_SharedMapperDriver);
-        DeleteFileBelow(pszSystemDir, fp::F9_SharedPortDriver);
-        DeleteKey(fp::K9_MapsysService);
+        DeleteFileBelow(*this, pszSystemDir, fp::F6_SharedSerialDriver);
+        DeleteFileBelow(*this, pszSystemDir, fp::F7_SharedSerialLibrary);
+        DeleteFileBelow(*this, pszSystemDir, fp::F8_SharedMapperDriver);
+        DeleteFileBelow(*this, pszSystemDir, fp::F9_SharedPortDriver);
+        DeleteKey(*this, fp::K9_MapsysService);
     }
 
-    DeleteFileBelow(pszWindowsDir, fp::F3_UsbInf);
-    DeleteFileBelow(pszWindowsDir, fp::F4_UsbInfCopy);
-    DeleteFileBelow(pszWindowsDir, fp::F1_ModemInf);
-    DeleteFileBelow(pszWindowsDir, fp::F2_ModemPnf);
-    DeleteKey(fp::K6_UsbEnum);
-    DeleteKey(fp::K7_UsbModemEnum);
+    DeleteFileBelow(*this, pszWindowsDir, fp::F3_UsbInf);
+    DeleteFileBelow(*this, pszWindowsDir, fp::F4_UsbInfCopy);
+    DeleteFileBelow(*this, pszWindowsDir, fp::F1_ModemInf);
+    DeleteFileBelow(*this, pszWindowsDir, fp::F2_ModemPnf);
+    DeleteKey(*this, fp::K6_UsbEnum);
+    DeleteKey(*this, fp::K7_UsbModemEnum);
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
         DeleteInstanceIfMatches(*this, fp::K1_UsbClass, k, fp::V_DriverDesc,
@@ -118,6 +131,6 @@ void CUninstallDlg::RemoveVxdFlavour(const char* pszWindowsDir)
             continue;
         if (ReadMachineValue(szKeyPath, fp::V_InfPath, szValue, fp::ProbeDefault) == 1 &&
             ValueMatches(szValue, fp::A6_ModemInf))
-            DeleteKey(szKeyPath);
+            m_deletions.NoteKey(fp::K4_ModemClass, k, HostRegDeleteTree(szKeyPath));
     }
 }

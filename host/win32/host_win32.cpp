@@ -1,6 +1,7 @@
 // The product's host: each call is the ANSI Win32 call it names, with the
 // arguments the program has always used.
 #include "../host.h"
+#include "reg_tree.h"
 
 DWORD HostGetVersion()
 {
@@ -35,43 +36,26 @@ void HostRegCloseKey(HKEY hKey)
 namespace
 {
 
-// Windows 95/98/Me delete a key with its subtree, Wine's emulation of them
-// stops early when sibling sub-keys have names of equal or growing length,
-// and the NT line refuses a key that has sub-keys: so the sub-keys go first,
-// one level at a time, each through a handle to its parent (no long paths).
-const int kMaxDepth = 32;
-
-LONG DeleteTreeBelow(HKEY hParent, const char* name, int depth)
-{
-    if (depth > kMaxDepth)
-        return ERROR_ACCESS_DENIED;
-    HKEY hKey;
-    LONG rc = RegOpenKeyExA(hParent, name, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &hKey);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    for (;;) {
-        char child[MAX_PATH];
-        DWORD cch = sizeof(child);
-        // Always index 0: each pass deletes the child it found.
-        LONG e = RegEnumKeyExA(hKey, 0, child, &cch, NULL, NULL, NULL, NULL);
-        if (e == ERROR_NO_MORE_ITEMS)
-            break;
-        if (e == ERROR_SUCCESS)
-            e = DeleteTreeBelow(hKey, child, depth + 1);
-        if (e != ERROR_SUCCESS) {
-            RegCloseKey(hKey);
-            return e;
-        }
+// The registry as the tree walk of reg_tree.h uses it.
+struct Win32Registry {
+    LONG Open(HKEY hParent, const char* name, HKEY* phKey)
+    {
+        return RegOpenKeyExA(hParent, name, 0, KEY_ENUMERATE_SUB_KEYS, phKey);
     }
-    RegCloseKey(hKey);
-    return RegDeleteKeyA(hParent, name);
-}
+    LONG Enum(HKEY hKey, DWORD index, char* name, DWORD* pcch)
+    {
+        return RegEnumKeyExA(hKey, index, name, pcch, NULL, NULL, NULL, NULL);
+    }
+    LONG Delete(HKEY hParent, const char* name) { return RegDeleteKeyA(hParent, name); }
+    void Close(HKEY hKey) { RegCloseKey(hKey); }
+};
 
 } // namespace
 
 LONG HostRegDeleteTree(const char* path)
 {
-    return DeleteTreeBelow(HKEY_LOCAL_MACHINE, path, 0);
+    Win32Registry reg;
+    return regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path);
 }
 
 BOOL HostFileExists(const char* path)

@@ -3,9 +3,10 @@
 rely on: a PE32 GUI program of subsystem 4.0, imports only from KERNEL32,
 USER32 and ADVAPI32 (exactly the committed list), no instruction newer than
 the i486, within its size budget, no time stamp or build path inside, and the
-resources as the program shows them.
+resources as the program shows them, the version block carrying the version
+that CMake's project(VERSION) gives (VERSION, such as 1.2.0.0).
 
-    check_exe.py EXE SOURCE_DIR BUILD_DIR
+    check_exe.py EXE SOURCE_DIR BUILD_DIR VERSION
 """
 import os
 import re
@@ -17,9 +18,12 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pe import PeFile  # noqa: E402
 
-EXE, SOURCE_DIR, BUILD_DIR = sys.argv[1:4]
+EXE, SOURCE_DIR, BUILD_DIR, VERSION = sys.argv[1:5]
 OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")
-SIZE_BUDGET = 16 * 1024
+# 20 KiB: deleting key trees of any depth with a bounded walk, looking again
+# at everything the removal tried and naming what is left took the program
+# past 16 KiB; a floppy or a mail attachment of 1999 still takes it easily.
+SIZE_BUDGET = 20 * 1024
 JAPANESE = 1041
 
 
@@ -180,9 +184,13 @@ class Resources(unittest.TestCase):
         self.assertIn("041104b0", blocks)
         self.assertEqual("KR420-BDX For USB Uninstaller", strings["FileDescription"])
         self.assertEqual("KR420Uninst.exe", strings["OriginalFilename"])
-        self.assertEqual("1, 2, 0, 0", strings["FileVersion"])
-        self.assertEqual("1, 2, 0, 0", strings["ProductVersion"])
-        self.assertEqual((0x00010002, 0, 0x00010002, 0), fixed)
+        # Parts that project(VERSION) leaves out are 0 in the block.
+        major, minor, patch, tweak = ([int(n) for n in VERSION.split(".")] + [0, 0, 0])[:4]
+        text = "%d, %d, %d, %d" % (major, minor, patch, tweak)
+        self.assertEqual(text, strings["FileVersion"])
+        self.assertEqual(text, strings["ProductVersion"])
+        ms, ls = major << 16 | minor, patch << 16 | tweak
+        self.assertEqual((ms, ls, ms, ls), fixed)
         self.assertEqual((0x0411, 0x04B0), translation)
 
     def test_manifest_asks_for_no_elevation(self):

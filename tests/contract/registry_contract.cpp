@@ -194,6 +194,26 @@ TEST_F(HostContract, DeleteTreeOfALeafAndInAnyCase)
     EXPECT_TRUE(S().KeyExists("Services"));
 }
 
+// However wide or deep the tree below, the key goes with all of it: the
+// enumerated devices of a machine that saw many adapters, and a chain deeper
+// than the 32 levels Windows opens in one call.
+TEST_F(HostContract, DeleteTreeOfAWideAndOfADeepTree)
+{
+    S().AddKey("Wide");
+    for (int i = 0; i < 8000; ++i)
+        S().AddKey("Wide\\" + std::to_string(10000 + i));
+    S().AddKey("Wide2");
+    EXPECT_EQ(0, HostRegDeleteTree(S().Key("Wide").c_str()));
+    EXPECT_FALSE(S().KeyExists("Wide"));
+    EXPECT_TRUE(S().KeyExists("Wide2"));
+
+    S().AddChain("Deep", 300, "0000");
+    S().AddKey("Deep\\0000\\0001");
+    EXPECT_EQ(0, HostRegDeleteTree(S().Key("Deep").c_str()));
+    EXPECT_FALSE(S().KeyExists("Deep"));
+    EXPECT_TRUE(S().KeyExists(""));
+}
+
 TEST_F(HostContract, DeleteTreeOfAMissingKeyGives2)
 {
     S().AddKey("Present");

@@ -42,6 +42,10 @@ public:
     virtual void SetValue(const std::string& rel, const std::string& name, DWORD type,
                           const std::string& bytes, Here at = Here()) = 0;
     virtual bool KeyExists(const std::string& rel) = 0;
+    // A chain of levels keys, each named name, below rel: created one level
+    // at a time, as Windows opens at most 32 levels in one call.
+    virtual void AddChain(const std::string& rel, int levels, const std::string& name,
+                          Here at = Here()) = 0;
 
     virtual void AddFolder(const std::string& rel, Here at = Here()) = 0;
     virtual void AddFile(const std::string& rel, const std::string& bytes, Here at = Here()) = 0;

@@ -36,6 +36,13 @@ public:
     }
 
     bool KeyExists(const std::string& rel) override { return machine_.KeyExists(Key(rel)); }
+    void AddChain(const std::string& rel, int levels, const std::string& name, Here) override
+    {
+        std::string path = Key(rel);
+        for (int i = 0; i < levels; ++i)
+            path += "\\" + name;
+        machine_.AddKey(path);
+    }
 
     void AddFolder(const std::string& rel, Here) override
     {

@@ -142,6 +142,24 @@ public:
         RegCloseKey(h);
     }
 
+    void AddChain(const std::string& rel, int levels, const std::string& name, Here at) override
+    {
+        HKEY h;
+        LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, Key(rel).c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
+                                  NULL, &h, NULL);
+        for (int i = 0; rc == ERROR_SUCCESS && i < levels; ++i) {
+            HKEY hChild;
+            rc = RegCreateKeyExA(h, name.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hChild, NULL);
+            RegCloseKey(h);
+            h = hChild;
+        }
+        if (rc != ERROR_SUCCESS) {
+            ADD_FAILURE_AT(at.file, at.line) << Describe("cannot create chain", Key(rel), rc);
+            return;
+        }
+        RegCloseKey(h);
+    }
+
     void SetValue(const std::string& rel, const std::string& name, DWORD type,
                   const std::string& bytes, Here at) override
     {

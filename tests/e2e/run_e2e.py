@@ -51,7 +51,23 @@ MESSAGES = {
     "M4": ("KR420-BDX for USB を削除できませんでした。\r\n 管理者としてログオンしてから、"
            "もう一度実行してください。", 0x10, [1], True),
 }
+# M5 names what is left, one line each after a blank, between these lines;
+# a case lists the items (left: ...), in the order the program tried them.
+M5_FIRST = "KR420-BDX for USB の一部を削除できませんでした。"
+M5_LAST = " これらを削除してから、システムを再起動してください。"
+M5_NAMED = 8
+MESSAGES["M5"] = (None, 0x10, [1], True)
 BUTTON_IDS = {"ok": 1, "cancel": 2}
+
+
+def message_text(msg, case):
+    """The text a box must show: fixed, or for M5 built from the case."""
+    if msg != "M5":
+        return MESSAGES[msg][0]
+    lines = [M5_FIRST] + [" " + item for item in case.left[:M5_NAMED]]
+    if len(case.left) > M5_NAMED:
+        lines.append(f" ほか {len(case.left) - M5_NAMED} 件")
+    return "\r\n".join(lines + [M5_LAST])
 
 WINDOWS_VERSIONS = {
     # Wine's version name: GetVersion() as Wine gives it
@@ -176,6 +192,27 @@ def load_machine(name, machine=None, seen=None):
                 elif word == "@include":
                     for other in rest.split():
                         load_machine(other, machine, seen)
+                elif word == "@chain":
+                    # @chain KEY LEVELS NAME: KEY with a chain of LEVELS keys
+                    # named NAME below it; the deepest stands for the chain.
+                    parts = rest.split()
+                    if len(parts) != 3:
+                        raise ValueError(f"{where}: @chain KEY LEVELS NAME")
+                    deepest = "\\".join([parts[0]] + [parts[2]] * int(parts[1]))
+                    machine.items.append(Item("key", deepest, current, where))
+                    machine.reg_lines += ["", f"[HKEY_LOCAL_MACHINE\\{deepest}]"]
+                elif word == "@files":
+                    # @files FIRST LAST PATH KIND [ARG]: one file for each n
+                    # from FIRST to LAST, {n} in PATH standing for it.
+                    parts = rest.split(None, 3)
+                    if len(parts) < 3 or "{n}" not in parts[2]:
+                        raise ValueError(f"{where}: @files FIRST LAST PATH-with-{{n}} KIND [ARG]")
+                    kp = parts[3].split(None, 1) if len(parts) > 3 else [""]
+                    data = file_contents(kp[0], kp[1] if len(kp) > 1 else "", where)
+                    for n in range(int(parts[0]), int(parts[1]) + 1):
+                        winpath = parts[2].replace("{n}", str(n))
+                        machine.files.append((winpath, data, False))
+                        machine.items.append(Item("file", winpath, current, where))
                 elif word == "@file":
                     parts = rest.split(None, 1)
                     if len(parts) < 2:
@@ -211,6 +248,7 @@ class Case:
         self.removed, self.order = [], []
         self.hold = None
         self.help = None
+        self.left = []  # what M5 must name
 
 
 def load_case(name):
@@ -247,6 +285,8 @@ def load_case(name):
                 case.hold = value
             elif key == "help":
                 case.help = value
+            elif key == "left":
+                case.left = [item.strip() for item in value.split(",")]
             else:
                 raise ValueError(f"{name}.case:{lineno}: unknown field {key!r}")
     case.description = " ".join(desc)
@@ -259,6 +299,8 @@ def load_case(name):
     for msg, button in case.boxes:
         if msg not in MESSAGES or button not in BUTTON_IDS:
             raise ValueError(f"{name}.case: bad box {msg} {button}")
+    if bool(case.left) != any(msg == "M5" for msg, _ in case.boxes):
+        raise ValueError(f"{name}.case: an M5 box goes with a left: line, and only with it")
     if case.help is not None and case.help not in HELP_OUTCOMES:
         raise ValueError(f"{name}.case: help is one of {' '.join(HELP_OUTCOMES)}")
     if (case.help is not None) != ("help" in case.press):
@@ -647,7 +689,8 @@ class Run:
                     answer = "ok"
                     if expected_boxes:
                         msg, answer = expected_boxes.pop(0)
-                        text, _, buttons, hidden = MESSAGES[msg]
+                        _, _, buttons, hidden = MESSAGES[msg]
+                        text = message_text(msg, self.case)
                         self.fail.check(f"box {box_index} text", text, ev["text"])
                         self.fail.check(f"box {box_index} caption", CAPTION, ev["caption"])
                         self.fail.check(f"box {box_index} buttons", buttons, ev["buttons"])
@@ -676,7 +719,7 @@ class Run:
                 elif kind == "exit":
                     self.fail.check("the program ended", True, ev["ended"])
             for msg, _ in expected_boxes:
-                self.fail.add("boxes", MESSAGES[msg][0], "no further box")
+                self.fail.add("boxes", message_text(msg, self.case), "no further box")
         finally:
             # A driver still waiting for an answer sees the end of its input.
             try:
@@ -726,7 +769,7 @@ class Run:
         boxes = [c for c in calls if c[0] == "user32.MessageBoxA"]
         fail.check("MessageBoxA calls", len(case.boxes), len(boxes))
         for n, ((msg, _), (_, args, _)) in enumerate(zip(case.boxes, boxes), 1):
-            text, style = MESSAGES[msg][0], MESSAGES[msg][1]
+            text, style = message_text(msg, case), MESSAGES[msg][1]
             want = text.encode("cp932")
             _, got, cut = args[1]
             # The trace cuts long strings; the part it shows must match, and

@@ -10,6 +10,7 @@
 #include "app/uninst_dlg.h"
 #include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/sjis_messages.h"
 
 namespace
 {
@@ -17,30 +18,12 @@ namespace
 using namespace win9x;
 
 // The texts as Shift-JIS bytes, as the ANSI calls must receive them.
-const char kCaption[] = // T: "KR420-BDX For USB アンインストーラ"
-    "KR420-BDX For USB \x83"
-    "A\x83\x93\x83"
-    "C\x83\x93\x83X\x83g\x81[\x83\x89";
-const char kRemoved[] = // M1: "KR420-BDX for USB が削除されました。"
-    "KR420-BDX for USB \x82\xaa\x8d\xed\x8f\x9c\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82\xbd\x81"
-    "B";
-const char kRemovedRestart[] = // M2: M1, then "\r\n システムを再起動してください。"
-    "KR420-BDX for USB \x82\xaa\x8d\xed\x8f\x9c\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82\xbd\x81"
-    "B\r\n \x83V\x83X\x83"
-    "e\x83\x80\x82\xf0\x8d\xc4\x8bN\x93\xae\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
-    "B";
-const char kNotInstalled[] = // M3: "KR420-BDX for USB がインストールされていません。"
-    "KR420-BDX for USB \x82\xaa\x83"
-    "C\x83\x93\x83X\x83g\x81[\x83\x8b\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
-const char kNotRemoved[] = // M4: "... を削除できませんでした。\r\n 管理者として..."
-    "KR420-BDX for USB \x82\xf0\x8d\xed\x8f\x9c\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
-    "\x82\xb5\x82\xbd\x81"
-    "B\r\n \x8a\xc7\x97\x9d\x8e\xd2\x82\xc6\x82\xb5\x82\xc4\x83\x8d\x83O\x83I\x83\x93\x82\xb5\x82"
-    "\xc4\x82\xa9\x82\xe7\x81"
-    "A\x82\xe0\x82\xa4\x88\xea\x93x\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2"
-    "\x81"
-    "B";
+const std::string kCaption = sjis::kCaption;
+const std::string kRemoved = sjis::kRemoved;
+const std::string kRemovedRestart = sjis::kRemovedRestart;
+const std::string kNotInstalled = sjis::kNotInstalled;
+const std::string kNotRemoved = sjis::kNotRemoved;
+using sjis::PartlyRemoved;
 
 const DWORD kWin98 = 0xC0000A04;
 const DWORD kWin2000 = 0x08930005;
@@ -115,6 +98,86 @@ void Win98K6Denied(sim::Machine& m)
     m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1");
 }
 
+Seq Replace(Seq s, const std::string& from, const std::string& to)
+{
+    std::replace(s.begin(), s.end(), from, to);
+    return s;
+}
+
+// What is left is named by the path the program used; keys below
+// HKEY_LOCAL_MACHINE.
+const std::string kHklmUsbEnum = std::string("HKEY_LOCAL_MACHINE\\") + kUsbEnum;
+const std::string kHklmMapsys = std::string("HKEY_LOCAL_MACHINE\\") + kMapsys;
+
+void Win98VxdReadOnlyUsbInf(sim::Machine& m)
+{
+    Win98VxdInstall(m);
+    m.FindFile(kF3)->readOnly = true;
+}
+
+// A running program holds the shared library open with no sharing.
+void Win98VxdLibraryHeldOpen(sim::Machine& m)
+{
+    Win98VxdInstall(m);
+    m.FindFile(kF7)->heldOpen = true;
+}
+
+void Win98VxdK6Denied(sim::Machine& m)
+{
+    Win98VxdInstall(m);
+    m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&3\\LogConfig");
+}
+
+// Every file of the VxD install read-only, and a key below K9 and below K7
+// that may not be deleted.
+void Win98VxdTenLeft(sim::Machine& m)
+{
+    Win98VxdInstall(m);
+    for (const char* f : {kF1, kF2, kF3, kF4, kF6, kF7, kF8, kF9})
+        m.FindFile(f)->readOnly = true;
+    m.DenyKey(std::string(kMapsys) + "\\Enum");
+    m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
+}
+
+Seq TenLeftRemoval()
+{
+    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false), VxdInstanceRemoval()});
+    s = Replace(s, Tree(kMapsys, ERROR_FILE_NOT_FOUND), Tree(kMapsys, ERROR_ACCESS_DENIED));
+    s = Replace(s, Tree(kUsbEnum, ERROR_FILE_NOT_FOUND), Tree(kUsbEnum));
+    return Replace(s, Tree(kUsbModemEnum, ERROR_FILE_NOT_FOUND),
+                   Tree(kUsbModemEnum, ERROR_ACCESS_DENIED));
+}
+
+// Both driver disks tried: the VxD stack and the WDM driver side by side.
+void Win98BothFlavours(sim::Machine& m)
+{
+    SeedBystanders(m);
+    SeedVxdInstall(m);
+    SeedWdmInstall(m);
+}
+
+void Win98BothFlavoursReadOnlyCopy(sim::Machine& m)
+{
+    Win98BothFlavours(m);
+    m.FindFile(kF4)->readOnly = true;
+}
+
+// The WDM removal deletes F4 and K6 before the VxD removal comes to them.
+Seq BothFlavoursRemoval()
+{
+    Seq vxd = Replace(VxdFileAndEnumRemoval(), Del(kF4), Del(kF4, false));
+    vxd = Replace(vxd, Tree(kUsbEnum), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND));
+    return Join({WdmRemoval(), SharedStackRemoval(), vxd, VxdInstanceRemoval()});
+}
+
+// The VxD install with a second USB class instance naming the product but
+// without DeviceKey (0x03).
+void Win98NoDeviceKeyBesideVxd(sim::Machine& m)
+{
+    Win98VxdInstall(m);
+    m.SetString(Instance(kUsbClass, "0004"), "DriverDesc", kProductDesc);
+}
+
 // Only F1 is on the machine: each other step of the VxD removal finds
 // nothing.
 Seq VxdRemovalOfOnlyF1()
@@ -186,6 +249,57 @@ void Win2000ModemInfHeldOpen(sim::Machine& m)
     m.FindFile(kNtModemInf)->heldOpen = true;
 }
 
+std::string OemPath(int n, const char* ext)
+{
+    return "C:\\WINNT\\inf\\oem" + std::to_string(n) + ext;
+}
+
+const char kNtUsbInf[] = "C:\\WINNT\\inf\\vrkhpusb.inf";
+
+// 136 OEM copies of the product's INF (no .pnf beside them) and both of its
+// own INFs: 272 paths for a list of 260 slots.
+void Win2000ManyOemCopies(sim::Machine& m)
+{
+    m.version = kWin2000;
+    m.windowsDir = "C:\\WINNT";
+    for (int n = 0; n < 136; ++n)
+        m.AddFile(OemPath(n, ".inf"), "[Strings]\r\nDevDesc=\"KR420-BDX USB Port Adapter\"\r\n");
+    m.AddFile(kNtUsbInf, "[Version]\r\n");
+    m.AddFile(kNtModemInf, "[Version]\r\n");
+}
+
+void Win2000ManyReadOnlyOemCopies(sim::Machine& m)
+{
+    Win2000ManyOemCopies(m);
+    for (int n = 0; n < 136; ++n)
+        m.FindFile(OemPath(n, ".inf"))->readOnly = true;
+}
+
+Seq OemDeletions(int first, int last, bool deleted)
+{
+    Seq s;
+    for (int n = first; n <= last; ++n) {
+        s.push_back(Del(OemPath(n, ".inf"), deleted));
+        s.push_back(Del(OemPath(n, ".pnf"), false));
+    }
+    return s;
+}
+
+// The first pass: 130 pairs fill the list, the INFs after them find no
+// room; the second: the six copies left, then the product's own INFs.
+Seq ManyOemCopiesDeletions()
+{
+    return Join({OemDeletions(0, 129, true),
+                 OemDeletions(130, 135, true),
+                 {Del(kNtUsbInf), Del(kNtModemInf)}});
+}
+
+// The first pass fills the list and deletes nothing: there is no second.
+Seq ReadOnlyOemCopiesDeletions()
+{
+    return OemDeletions(0, 129, false);
+}
+
 void Win2000Clean(sim::Machine& m)
 {
     m.version = kWin2000;
@@ -218,7 +332,7 @@ struct FlowCase {
     void (*seed)(sim::Machine&);
     std::vector<int> answers; // to the boxes, in order
     Seq writes;               // every deletion and the restart, in order
-    const char* text;         // the one box; nullptr when none is shown
+    std::string text;         // the one box; "" when none is shown
     UINT style;
     bool closedBefore; // WM_CLOSE had hidden the dialog before the box
 };
@@ -234,7 +348,7 @@ const std::vector<FlowCase>& Cases()
          {IDOK},
          Plus(VxdRemoval(), kRestart),
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
         {"Win98 VxD install, Cancel",
          OS_WIN9X,
@@ -242,7 +356,7 @@ const std::vector<FlowCase>& Cases()
          {IDCANCEL},
          VxdRemoval(),
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
         {"Win98 WDM install, OK",
          OS_WIN9X,
@@ -250,7 +364,7 @@ const std::vector<FlowCase>& Cases()
          {IDOK},
          Plus(WdmRemoval(), kRestart),
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
         {"Win98 WDM install, Cancel",
          OS_WIN9X,
@@ -258,7 +372,7 @@ const std::vector<FlowCase>& Cases()
          {IDCANCEL},
          WdmRemoval(),
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
         {"Win98 only the modem INF left (0x11, VxD)",
          OS_WIN9X,
@@ -266,7 +380,7 @@ const std::vector<FlowCase>& Cases()
          {IDOK},
          Plus(VxdRemovalOfOnlyF1(), kRestart),
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
         // Not installed on Windows 95/98/Me: the outcome rests on deleting K6.
         {"Win98 verdict 0x02 with K6, OK",
@@ -275,15 +389,17 @@ const std::vector<FlowCase>& Cases()
          {IDOK},
          {Tree(kUsbEnum), kRestart},
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
-        {"Win98 verdict 0x03 with K6, Cancel",
+        {"Win98 verdict 0x03 beside the WDM flavour, Cancel",
          OS_WIN9X,
          Win98NoDeviceKeyAndWdmWithK6,
          {IDCANCEL},
-         {Tree(kUsbEnum)},
+         Join({Replace(WdmFileAndEnumRemoval(false), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
+                       Tree(kUsbEnum)),
+               {Tree(Instance(kWdmClass, "0002"))}}),
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
         {"Win98 verdict 0x02 without K6",
          OS_WIN9X,
@@ -291,7 +407,7 @@ const std::vector<FlowCase>& Cases()
          {},
          {Tree(kUsbEnum, ERROR_FILE_NOT_FOUND)},
          kNotInstalled,
-         0,
+         MB_OK,
          false},
         {"Win98 verdict 0 without K6",
          OS_WIN9X,
@@ -299,7 +415,7 @@ const std::vector<FlowCase>& Cases()
          {},
          {Tree(kUsbEnum, ERROR_FILE_NOT_FOUND)},
          kNotInstalled,
-         0,
+         MB_OK,
          false},
         {"Win98 verdict 0 with K6 left, OK",
          OS_WIN9X,
@@ -307,7 +423,7 @@ const std::vector<FlowCase>& Cases()
          {IDOK},
          {Tree(kUsbEnum), kRestart},
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
         {"Win98 verdict 0 with K6 left, Cancel",
          OS_WIN9X,
@@ -315,16 +431,82 @@ const std::vector<FlowCase>& Cases()
          {IDCANCEL},
          {Tree(kUsbEnum)},
          kRemovedRestart,
-         0x31,
+         MB_OKCANCEL | MB_ICONWARNING,
          true},
-        {"Win98 verdict 0, K6 cannot be deleted",
+        {"Win98 verdict 0, K6 cannot be deleted: M5 names it",
          OS_WIN9X,
          Win98K6Denied,
          {},
          {Tree(kUsbEnum, ERROR_ACCESS_DENIED)},
-         kNotInstalled,
-         0,
-         false},
+         PartlyRemoved({kHklmUsbEnum}),
+         MB_OK | MB_ICONSTOP,
+         true},
+        // Windows 95/98/Me, something cannot be deleted: the dialog goes, M5
+        // names what is left, and no restart is asked for.
+        {"Win98 VxD install, read-only USB INF",
+         OS_WIN9X,
+         Win98VxdReadOnlyUsbInf,
+         {},
+         Replace(VxdRemoval(), Del(kF3), Del(kF3, false)),
+         PartlyRemoved({kF3}),
+         MB_OK | MB_ICONSTOP,
+         true},
+        {"Win98 VxD install, the shared library held open",
+         OS_WIN9X,
+         Win98VxdLibraryHeldOpen,
+         {},
+         Replace(VxdRemoval(), Del(kF7), Del(kF7, false)),
+         PartlyRemoved({kF7}),
+         MB_OK | MB_ICONSTOP,
+         true},
+        {"Win98 VxD install, a key below K6 cannot be deleted",
+         OS_WIN9X,
+         Win98VxdK6Denied,
+         {},
+         Replace(VxdRemoval(), Tree(kUsbEnum), Tree(kUsbEnum, ERROR_ACCESS_DENIED)),
+         PartlyRemoved({kHklmUsbEnum}),
+         MB_OK | MB_ICONSTOP,
+         true},
+        {"Win98 VxD install, ten items left: eight named, two counted",
+         OS_WIN9X,
+         Win98VxdTenLeft,
+         {},
+         TenLeftRemoval(),
+         PartlyRemoved({kF6, kF7, kF8, kF9, kHklmMapsys, kF3, kF4, kF1}, 2),
+         MB_OK | MB_ICONSTOP,
+         true},
+        // Both flavours: the WDM removal, then the VxD removal; what the first
+        // deleted, the second finds gone.
+        {"Win98 both flavours, OK",
+         OS_WIN9X,
+         Win98BothFlavours,
+         {IDOK},
+         Plus(BothFlavoursRemoval(), kRestart),
+         kRemovedRestart,
+         MB_OKCANCEL | MB_ICONWARNING,
+         true},
+        {"Win98 both flavours, read-only INF copy named once",
+         OS_WIN9X,
+         Win98BothFlavoursReadOnlyCopy,
+         {},
+         Replace(BothFlavoursRemoval(), Del(kF4), Del(kF4, false)),
+         PartlyRemoved({kF4}),
+         MB_OK | MB_ICONSTOP,
+         true},
+        // 0x03: an instance without DeviceKey beside a found installation;
+        // the flavour found is removed, the stray instance with it.
+        {"Win98 verdict 0x03 beside the VxD flavour",
+         OS_WIN9X,
+         Win98NoDeviceKeyBesideVxd,
+         {IDOK},
+         Plus(Join({SharedStackRemoval(),
+                    VxdFileAndEnumRemoval(),
+                    {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kUsbClass, "0004")),
+                     Tree(Instance(kModemClass, "0000"))}}),
+              kRestart),
+         kRemovedRestart,
+         MB_OKCANCEL | MB_ICONWARNING,
+         true},
         // Windows 2000/XP: the removal list in slot order, then M1 or M4.
         {"Win2000 OEM install: M1 although oem7.pnf never existed",
          OS_NT5,
@@ -332,7 +514,7 @@ const std::vector<FlowCase>& Cases()
          {},
          Win2000Deletions(),
          kRemoved,
-         0x30,
+         MB_OK | MB_ICONWARNING,
          true},
         {"Win2000 read-only OEM copy: M4",
          OS_NT5,
@@ -340,7 +522,7 @@ const std::vector<FlowCase>& Cases()
          {},
          Win2000Deletions(false, true),
          kNotRemoved,
-         0x10,
+         MB_OK | MB_ICONSTOP,
          true},
         {"Win2000 modem INF held open: M4",
          OS_NT5,
@@ -348,20 +530,39 @@ const std::vector<FlowCase>& Cases()
          {},
          Win2000Deletions(true, false),
          kNotRemoved,
-         0x10,
+         MB_OK | MB_ICONSTOP,
          true},
-        {"Win2000 not installed", OS_NT5, Win2000Clean, {}, {}, kNotInstalled, 0, false},
+        // More matching OEM copies than the list holds: passes until one
+        // leaves free slots, then M1; a full pass that deletes nothing ends
+        // the passes, with M4.
+        {"Win2000 136 OEM copies and both INFs: two passes",
+         OS_NT5,
+         Win2000ManyOemCopies,
+         {},
+         ManyOemCopiesDeletions(),
+         kRemoved,
+         MB_OK | MB_ICONWARNING,
+         true},
+        {"Win2000 136 read-only OEM copies: one pass",
+         OS_NT5,
+         Win2000ManyReadOnlyOemCopies,
+         {},
+         ReadOnlyOemCopiesDeletions(),
+         kNotRemoved,
+         MB_OK | MB_ICONSTOP,
+         true},
+        {"Win2000 not installed", OS_NT5, Win2000Clean, {}, {}, kNotInstalled, MB_OK, false},
         {"Win2000 with 95/98/Me registry traces",
          OS_NT5,
          Win2000WithWin9xTraces,
          {},
          {},
          kNotInstalled,
-         0,
+         MB_OK,
          false},
         // Any other Windows: the dialog closes, nothing is read or shown.
-        {"NT 4.0 with every trace", OS_OTHER, Nt4WithEverything, {}, {}, nullptr, 0, false},
-        {"NT 4.0 clean", OS_OTHER, Win98Clean, {}, {}, nullptr, 0, false},
+        {"NT 4.0 with every trace", OS_OTHER, Nt4WithEverything, {}, {}, "", MB_OK, false},
+        {"NT 4.0 clean", OS_OTHER, Win98Clean, {}, {}, "", MB_OK, false},
     };
     return cases;
 }
@@ -383,16 +584,16 @@ TEST(OnOK, EveryHostInstalledOrNot)
         dlg.OnOK();
 
         EXPECT_EQ(c.writes, m.Writes());
-        if (c.text == nullptr) {
+        if (c.text.empty()) {
             EXPECT_TRUE(m.boxes.empty());
         } else {
             ASSERT_EQ(1u, m.boxes.size());
-            EXPECT_EQ(std::string(c.text), m.boxes[0].text);
-            EXPECT_EQ(std::string(kCaption), m.boxes[0].caption);
+            EXPECT_EQ(c.text, m.boxes[0].text);
+            EXPECT_EQ(kCaption, m.boxes[0].caption);
             EXPECT_EQ(c.style, m.boxes[0].style);
             EXPECT_EQ(c.closedBefore, m.boxes[0].dialogClosedBefore);
         }
-        EXPECT_EQ(c.closedBefore, m.dialogClosed) << "WM_CLOSE only before M1, M2 or M4";
+        EXPECT_EQ(c.closedBefore, m.dialogClosed) << "WM_CLOSE only before M1, M2, M4 or M5";
         EXPECT_TRUE(m.boxAnswers.empty()) << "every scripted answer was asked for";
         EXPECT_EQ(IDOK, dlg.GetEndResult()) << "every path ends the dialog";
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -433,6 +634,71 @@ TEST(OnOK, RestartFollowsTheAnswer)
     EXPECT_EQ("RequestRestart", m.ops.back().call) << "nothing runs after the restart request";
 }
 
+// The ops between the removal's last scan (of the modem class, up to
+// instance 0255) and the closing of the dialog, rendered.
+Seq LooksAfterTheRemoval(const sim::Machine& m)
+{
+    const std::string lastInstance = Instance(kModemClass, "0255");
+    size_t first = 0, close = m.ops.size();
+    for (size_t i = 0; i < m.ops.size(); ++i) {
+        if (m.ops[i].path == lastInstance)
+            first = i + 1;
+        if (m.ops[i].call == "CloseDialog" && close == m.ops.size())
+            close = i;
+    }
+    Seq looks;
+    for (size_t i = first; i < close; ++i)
+        looks.push_back(m.ops[i].Render());
+    return looks;
+}
+
+std::string Look(const std::string& file, bool there)
+{
+    return "FileExists " + file + (there ? " -> 1" : " -> 0");
+}
+
+std::string LookKey(const std::string& key, long rc = ERROR_FILE_NOT_FOUND)
+{
+    return "RegOpenKey " + key + " -> " + std::to_string(rc);
+}
+
+// Before anything is said on Windows 95/98/Me, each file and key the removal
+// tried is looked at once more, in the order first tried; a key that was
+// never there is not.
+TEST(OnOK, Win9xLooksAgainAtWhatItTried)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    Win98BothFlavoursReadOnlyCopy(m);
+    m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
+    PressYes(OS_WIN9X);
+    const std::string k7 = kUsbModemEnum;
+    const Seq expected = {// The WDM removal's, then the VxD removal's that it had not tried.
+                          Look(kF4, true),
+                          Look(kF5, false),
+                          LookKey(kUsbEnum),
+                          LookKey(kWdmModemEnum),
+                          LookKey(Instance(kWdmModemClass, "0000")),
+                          LookKey(Instance(kWdmClass, "0002")),
+                          LookKey(Instance(kModemClass, "0002")),
+                          Look(kF6, false),
+                          Look(kF7, false),
+                          Look(kF8, false),
+                          Look(kF9, false),
+                          LookKey(kMapsys),
+                          Look(kF3, false),
+                          Look(kF1, false),
+                          Look(kF2, false),
+                          LookKey(k7, 0),
+                          "RegCloseKey " + k7 + " -> 0",
+                          LookKey(Instance(kUsbClass, "0000")),
+                          LookKey(Instance(kModemClass, "0000"))};
+    EXPECT_EQ(expected, LooksAfterTheRemoval(m));
+    ASSERT_EQ(1u, m.boxes.size());
+    EXPECT_EQ(PartlyRemoved({kF4, "HKEY_LOCAL_MACHINE\\" + k7}), m.boxes[0].text);
+    EXPECT_EQ(0, m.restartRequests);
+}
+
 // On Windows 2000/XP the outcome is decided after every deletion was tried,
 // by looking at each listed path again.
 TEST(OnOK, Nt5OutcomeIsDecidedAfterAllDeletions)
@@ -457,14 +723,14 @@ TEST(OnOK, Nt5OutcomeIsDecidedAfterAllDeletions)
     EXPECT_FALSE(m.FileExists(kOem4Pnf)) << "the failure did not stop the list";
 }
 
-TEST(IsInstalledVerdict, OnlyFoundAndInfBitsCount)
+TEST(IsInstalledVerdict, FoundOrInfMakesAnInstallation)
 {
     const struct {
         DetectionVerdict v;
         BOOL installed;
     } cases[] = {
-        {0x00, FALSE}, {0x01, TRUE},  {0x10, TRUE},  {0x11, TRUE},  {0x02, FALSE},
-        {0x03, FALSE}, {0x12, FALSE}, {0x13, FALSE}, {0x20, FALSE}, {0x21, FALSE},
+        {0x00, FALSE}, {0x01, TRUE}, {0x10, TRUE}, {0x11, TRUE},  {0x02, FALSE},
+        {0x03, TRUE},  {0x12, TRUE}, {0x13, TRUE}, {0x20, FALSE}, {0x21, FALSE},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.installed, CUninstallDlg::IsInstalledVerdict(c.v)) << std::hex << c.v;

@@ -194,22 +194,32 @@ LONG Machine::DeleteTree(const std::string& path)
     std::string lower = Fold(path);
     if (path.empty() || !keys_.count(lower))
         return ERROR_FILE_NOT_FOUND;
-    // Depth first: the deepest keys go first, and a key that may not be
-    // deleted stops the deletion there, as on Windows.
-    std::vector<std::string> subtree;
+    if (keys_[lower].denied)
+        return ERROR_ACCESS_DENIED;
+    // As the host walks the tree on Windows: a key that may not be deleted
+    // stays, with everything below it (it cannot be opened to be emptied)
+    // and every key above it; all the others go.
+    auto below = [](const std::string& k, const std::string& top) {
+        return k.compare(0, top.size() + 1, top + "\\") == 0;
+    };
+    std::vector<std::string> subtree, denied;
     for (const auto& k : keys_)
-        if (k.first == lower || k.first.compare(0, lower.size() + 1, lower + "\\") == 0)
+        if (k.first == lower || below(k.first, lower)) {
             subtree.push_back(k.first);
-    std::sort(subtree.begin(), subtree.end(), [](const std::string& a, const std::string& b) {
-        size_t da = std::count(a.begin(), a.end(), '\\'), db = std::count(b.begin(), b.end(), '\\');
-        return da != db ? da > db : a < b;
-    });
+            if (k.second.denied)
+                denied.push_back(k.first);
+        }
+    bool kept = false;
     for (const std::string& k : subtree) {
-        if (keys_[k].denied)
-            return ERROR_ACCESS_DENIED;
-        keys_.erase(k);
+        bool stays = false;
+        for (const std::string& d : denied)
+            stays = stays || k == d || below(d, k) || below(k, d);
+        if (stays)
+            kept = true;
+        else
+            keys_.erase(k);
     }
-    return ERROR_SUCCESS;
+    return kept ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
 }
 
 HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)

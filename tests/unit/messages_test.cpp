@@ -1,11 +1,11 @@
-// The message texts reach the ANSI calls as Shift-JIS (code page 932) bytes.
-// The expected bytes were encoded independently of the compiler's
-// -fexec-charset, from the UTF-8 texts shown beside them.
+// The message texts reach the ANSI calls as Shift-JIS (code page 932) bytes
+// (tests/support/sjis_messages.h holds them, encoded independently).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/messages.h"
+#include "tests/support/sjis_messages.h"
 
 namespace
 {
@@ -13,54 +13,20 @@ namespace
 struct TextCase {
     const char* row;
     const char* actual;
-    std::string expected;
+    const std::string& expected;
 };
-
-std::string Bytes(const char* s, size_t n)
-{
-    return std::string(s, n);
-}
 
 TEST(MessageTexts, AreShiftJisBytes)
 {
     const TextCase cases[] = {
-        // T: KR420-BDX For USB アンインストーラ
-        {"T", g_szCaption,
-         Bytes("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x46\x6f\x72\x20\x55\x53"
-               "\x42\x20\x83\x41\x83\x93\x83\x43\x83\x93\x83\x58\x83\x67\x81\x5b"
-               "\x83\x89",
-               34)},
-        // M1: KR420-BDX for USB が削除されました。
-        {"M1", g_szRemoved,
-         Bytes("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x66\x6f\x72\x20\x55\x53"
-               "\x42\x20\x82\xaa\x8d\xed\x8f\x9c\x82\xb3\x82\xea\x82\xdc\x82\xb5"
-               "\x82\xbd\x81\x42",
-               36)},
-        // M2: KR420-BDX for USB が削除されました。\r\n システムを再起動してください。
-        {"M2", g_szRemovedRestart,
-         Bytes("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x66\x6f\x72\x20\x55\x53"
-               "\x42\x20\x82\xaa\x8d\xed\x8f\x9c\x82\xb3\x82\xea\x82\xdc\x82\xb5"
-               "\x82\xbd\x81\x42\x0d\x0a\x20\x83\x56\x83\x58\x83\x65\x83\x80\x82"
-               "\xf0\x8d\xc4\x8b\x4e\x93\xae\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82"
-               "\xb3\x82\xa2\x81\x42",
-               69)},
-        // M3: KR420-BDX for USB がインストールされていません。
-        {"M3", g_szNotInstalled,
-         Bytes("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x66\x6f\x72\x20\x55\x53"
-               "\x42\x20\x82\xaa\x83\x43\x83\x93\x83\x58\x83\x67\x81\x5b\x83\x8b"
-               "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42",
-               48)},
-        // M4: KR420-BDX for USB を削除できませんでした。\r\n
-        // 管理者としてログオンしてから、もう一度実行してください。
-        {"M4", g_szNotRemoved,
-         Bytes("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x66\x6f\x72\x20\x55\x53"
-               "\x42\x20\x82\xf0\x8d\xed\x8f\x9c\x82\xc5\x82\xab\x82\xdc\x82\xb9"
-               "\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42\x0d\x0a\x20\x8a\xc7\x97"
-               "\x9d\x8e\xd2\x82\xc6\x82\xb5\x82\xc4\x83\x8d\x83\x4f\x83\x49\x83"
-               "\x93\x82\xb5\x82\xc4\x82\xa9\x82\xe7\x81\x41\x82\xe0\x82\xa4\x88"
-               "\xea\x93\x78\x8e\xc0\x8d\x73\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82"
-               "\xb3\x82\xa2\x81\x42",
-               101)},
+        {"T", g_szCaption, sjis::kCaption},
+        {"M1", g_szRemoved, sjis::kRemoved},
+        {"M2", g_szRemovedRestart, sjis::kRemovedRestart},
+        {"M3", g_szNotInstalled, sjis::kNotInstalled},
+        {"M4", g_szNotRemoved, sjis::kNotRemoved},
+        {"M5, first line", g_szPartlyRemoved, sjis::kPartlyRemoved},
+        {"M5, count", g_szMoreLeft, sjis::kMoreLeftFormat},
+        {"M5, last line", g_szDeleteThenRestart, sjis::kDeleteThenRestart},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(c.expected, std::string(c.actual)) << c.row;

@@ -1,0 +1,58 @@
+// Removal on Windows 2000 and later NT 5.x: the files of the removal list
+// that detection filled, in slot order. The list has 260 slots and each
+// matching OEM copy takes two, so a machine with more copies than fit is
+// cleared in passes: while a pass fills every slot and deletes something,
+// the list is emptied, detected again and deleted again. A pass that
+// deletes nothing ends it, so the same files failing again cannot keep it
+// going.
+#include "../app/uninst_dlg.h"
+#include "../host/host.h"
+
+namespace
+{
+
+// Deletes each listed file, slot 0 first; a file that cannot be deleted is
+// passed over. Returns how many were deleted.
+unsigned DeleteListedFiles(const CUninstallDlg& dlg)
+{
+    unsigned nDeleted = 0;
+    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
+        if (!dlg.m_astrRemove[i].IsEmpty() && HostDeleteFile(dlg.m_astrRemove[i]))
+            ++nDeleted;
+    return nDeleted;
+}
+
+// TRUE when a listed file is still there after the deletions: without
+// administrator rights, or while a program holds the file open, DeleteFileA
+// fails and the file stays. A listed path that never existed (an OEM .pnf
+// the system did not make) is no failure.
+BOOL ListedFileRemains(const CUninstallDlg& dlg)
+{
+    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
+        if (!dlg.m_astrRemove[i].IsEmpty() && HostFileExists(dlg.m_astrRemove[i]))
+            return TRUE;
+    return FALSE;
+}
+
+void EmptyRemovalList(CUninstallDlg& dlg)
+{
+    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
+        dlg.m_astrRemove[i].Empty();
+    dlg.m_nRemoveCount = 0;
+}
+
+} // namespace
+
+BOOL CUninstallDlg::RemoveOnNt5()
+{
+    BOOL bRemains = FALSE;
+    for (;;) {
+        unsigned nDeleted = DeleteListedFiles(*this);
+        if (ListedFileRemains(*this))
+            bRemains = TRUE;
+        if (m_nRemoveCount < kRemovalSlots || nDeleted == 0)
+            return bRemains;
+        EmptyRemovalList(*this);
+        DetectOnNt5();
+    }
+}
