@@ -21,6 +21,7 @@
 #include <tlhelp32.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -370,53 +371,84 @@ bool AnswerChildBoxes(std::vector<Child>& children)
     return any;
 }
 
-} // namespace
+// --- The steps of a run -------------------------------------------------------
 
-int main(int argc, char** argv)
+struct Options {
+    const char* exe;
+    const char* checklist;
+    const char* hold;
+};
+
+// The harness's command line; --timeout bounds each of the waits below, so
+// that a program that hangs ends the run instead of stalling it.
+bool ParseArguments(int argc, char** argv, Options& opt)
 {
-    const char* exe = NULL;
-    const char* checklist = NULL;
-    const char* hold = NULL;
+    opt.exe = opt.checklist = opt.hold = NULL;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (strcmp(argv[i], "--exe") == 0)
-            exe = argv[i + 1];
+            opt.exe = argv[i + 1];
         else if (strcmp(argv[i], "--checklist") == 0)
-            checklist = argv[i + 1];
+            opt.checklist = argv[i + 1];
         else if (strcmp(argv[i], "--hold") == 0)
-            hold = argv[i + 1];
+            opt.hold = argv[i + 1];
         else if (strcmp(argv[i], "--timeout") == 0)
             g_timeoutMs = static_cast<DWORD>(atoi(argv[i + 1])) * 1000;
     }
-    if (exe == NULL || checklist == NULL) {
+    if (opt.exe == NULL || opt.checklist == NULL) {
         Fail("usage: driver --exe PATH --checklist PATH [--hold PATH] [--timeout S]");
-        return 2;
+        return false;
     }
-    std::vector<std::string> list = ReadChecklist(checklist);
-    WriteOut(CheckJson("before", list));
+    return true;
+}
 
-    // A file held open with no sharing, as another program would hold it.
-    HANDLE hHeld = INVALID_HANDLE_VALUE;
-    if (hold != NULL) {
-        hHeld =
-            CreateFileA(hold, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-        WriteOut("{\"event\":\"hold\",\"path\":" + Quote(hold) +
-                 ",\"ok\":" + Bool(hHeld != INVALID_HANDLE_VALUE) + "}\n");
-    }
+// A file held open with no sharing, as another program would hold it:
+// opening it to read fails with a sharing violation, and so does deleting
+// it. The handle stays open until the program has ended.
+HANDLE HoldFile(const char* path)
+{
+    if (path == NULL)
+        return INVALID_HANDLE_VALUE;
+    HANDLE h = CreateFileA(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    WriteOut("{\"event\":\"hold\",\"path\":" + Quote(path) +
+             ",\"ok\":" + Bool(h != INVALID_HANDLE_VALUE) + "}\n");
+    return h;
+}
 
+bool WaitEnded(HANDLE process, DWORD ms)
+{
+    return WaitForSingleObject(process, ms) == WAIT_OBJECT_0;
+}
+
+bool FocusIn(HWND dlg, HWND focus)
+{
+    return focus != NULL && (focus == dlg || IsChild(dlg, focus));
+}
+
+// The dialog as a person sees it: on the screen, taken off it (hidden by
+// the program), or destroyed.
+const char* DialogState(HWND dlg)
+{
+    return !IsWindow(dlg) ? "gone" : IsWindowVisible(dlg) ? "visible" : "hidden";
+}
+
+// The program starts in its own folder, as a double-click in Explorer starts
+// it. The "started" event gives the Windows version the prefix plays and the
+// screen the dialog is centred on, as a program of this machine sees them.
+// WaitForInputIdle returns once the program's thread first waits for input,
+// that is once its dialog's modal loop runs (or the time is up).
+bool StartProgram(const char* exe, PROCESS_INFORMATION& pi)
+{
     std::string dir(exe);
     size_t slash = dir.find_last_of('\\');
     dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
     STARTUPINFOA si;
     memset(&si, 0, sizeof(si));
     si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
     std::string cmd = "\"" + std::string(exe) + "\"";
     if (!CreateProcessA(exe, &cmd[0], NULL, NULL, FALSE, 0, NULL, dir.c_str(), &si, &pi)) {
         Fail("the program did not start");
-        return 1;
+        return false;
     }
-    // The Windows version the prefix plays, and the screen the dialog is
-    // centred on, as a program of this machine sees them.
     RECT work = {0, 0, 0, 0};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     WriteOut("{\"event\":\"started\",\"pid\":" + Num(pi.dwProcessId) +
@@ -424,30 +456,40 @@ int main(int argc, char** argv)
              ",\"workarea\":[" + Num(work.left) + "," + Num(work.top) + "," + Num(work.right) +
              "," + Num(work.bottom) + "]}\n");
     WaitForInputIdle(pi.hProcess, g_timeoutMs);
+    return true;
+}
 
-    // The dialog: the program's first visible #32770 window, once its
-    // initialisation has put the focus into it.
+// The dialog: the program's first visible #32770 window, once its
+// initialisation has put the focus into it, so that the focus reported is
+// the one a person meets. Reports and returns NULL when the program ends
+// first or no dialog appears in time.
+HWND WaitForDialog(const PROCESS_INFORMATION& pi)
+{
     HWND dlg = NULL;
     DWORD start = GetTickCount();
     while (GetTickCount() - start < g_timeoutMs) {
         std::vector<HWND> d = VisibleDialogs(pi.dwProcessId);
         if (!d.empty()) {
             dlg = d[0];
-            HWND f = FocusOf(pi.dwThreadId);
-            if (f != NULL && (f == dlg || IsChild(dlg, f)))
+            if (FocusIn(dlg, FocusOf(pi.dwThreadId)))
                 break;
         }
-        if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0)
+        if (WaitEnded(pi.hProcess, 50))
             break;
     }
-    bool ended = WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
+    bool ended = WaitEnded(pi.hProcess, 0);
     if (dlg == NULL || ended) {
         Fail(ended ? "the program ended without showing its dialog" : "no dialog appeared");
-        TerminateProcess(pi.hProcess, 1);
-        WriteOut(CheckJson("after", list));
-        return 1;
+        return NULL;
     }
-    HWND focus = FocusOf(pi.dwThreadId);
+    return dlg;
+}
+
+// The dialog as it first appears: caption, styles, place, focus and every
+// control. Returns the focused control, where a key press lands.
+HWND ReportDialog(HWND dlg, DWORD tid)
+{
+    HWND focus = FocusOf(tid);
     WriteOut("{\"event\":\"dialog\",\"hwnd\":" + Hex(reinterpret_cast<DWORD>(dlg)) +
              ",\"caption\":" + Quote(WindowText(dlg)) +
              ",\"style\":" + Hex(static_cast<DWORD>(GetWindowLongA(dlg, GWL_STYLE))) +
@@ -455,128 +497,195 @@ int main(int argc, char** argv)
              ",\"rect\":" + Rect(dlg) + ",\"focus_id\":" +
              Num(focus != NULL && focus != dlg ? GetDlgCtrlID(focus) & 0xFFFF : -1) +
              ",\"controls\":" + ControlsJson(dlg) + "}\n");
+    return focus;
+}
 
-    std::vector<Child> children;
-    std::string action = ReadCommand();
-    if (action == "press yes" || action == "press no") {
-        HWND b = ControlById(dlg, action == "press yes" ? IDOK : IDCANCEL);
-        if (b == NULL)
-            Fail("the dialog has no such button");
-        else
-            Click(b);
-    } else if (action == "key escape" || action == "key enter") {
-        HWND target = focus != NULL ? focus : dlg;
-        PressKey(target, action == "key escape" ? VK_ESCAPE : VK_RETURN);
-    } else if (action == "key help") {
-        // F1 becomes WM_HELP only when it arrives as keyboard input: a
-        // WM_KEYDOWN posted to the button, the way Escape is pressed above,
-        // stops at the button (so Wine 8 behaves). So F1 is typed, once the
-        // dialog is the foreground window, and the program's own modal loop
-        // takes it from its input queue.
-        bool foreground = false;
-        for (int i = 0; i < 40 && !foreground; ++i) {
-            foreground = GetForegroundWindow() == dlg;
-            if (!foreground) {
-                SetForegroundWindow(dlg);
-                Sleep(50);
-            }
-        }
-        UINT typed = foreground ? TypeKey(VK_F1) : 0;
-        // Whatever F1 starts (a box, a help window) has shown itself by now.
-        WaitForSingleObject(pi.hProcess, 1500);
-        // WinHelp starts its viewer and waits for it: a box the viewer shows
-        // meanwhile is answered, or the program would wait on it for ever.
-        AddChildren(pi.dwProcessId, children);
-        for (int i = 0; i < 100 && !children.empty(); ++i) {
-            if (AnswerChildBoxes(children))
-                break;
+void ClickButton(HWND dlg, int id)
+{
+    HWND b = ControlById(dlg, id);
+    if (b == NULL)
+        Fail("the dialog has no such button");
+    else
+        Click(b);
+}
+
+// Keys typed as input go to the thread of the foreground window: the dialog
+// is made the foreground window first, trying for up to 2 s.
+bool BringToForeground(HWND dlg)
+{
+    bool foreground = false;
+    for (int i = 0; i < 40 && !foreground; ++i) {
+        foreground = GetForegroundWindow() == dlg;
+        if (!foreground) {
+            SetForegroundWindow(dlg);
             Sleep(50);
         }
-        bool gone = WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
-        HWND now = NULL;
-        for (int i = 0; i < 60 && !gone; ++i) {
-            now = FocusOf(pi.dwThreadId);
-            if (now != NULL && (now == dlg || IsChild(dlg, now)))
-                break;
-            gone = WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0;
-        }
-        WriteOut(
-            "{\"event\":\"settled\",\"foreground\":" + Bool(foreground) +
-            ",\"typed\":" + Num(typed) + ",\"ended\":" + Bool(gone) + ",\"dialog\":\"" +
-            (!IsWindow(dlg)         ? "gone"
-             : IsWindowVisible(dlg) ? "visible"
-                                    : "hidden") +
-            "\",\"focus_in_dialog\":" + Bool(now != NULL && (now == dlg || IsChild(dlg, now))) +
-            ",\"others\":" + (gone ? std::string("[]") : OtherWindowsJson(pi.dwProcessId, dlg)) +
-            "}\n");
-        // The dialog still answers the keyboard: Escape ends it.
-        if (!gone)
-            PressKey(now != NULL ? now : dlg, VK_ESCAPE);
-    } else if (action != "none") {
-        Fail("unknown action");
     }
+    return foreground;
+}
 
-    // Every box the program shows, until it ends.
-    std::vector<HWND> seen;
-    seen.push_back(dlg);
-    start = GetTickCount();
-    bool timedOut = true;
-    while (GetTickCount() - start < g_timeoutMs) {
-        if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0) {
-            timedOut = false;
+// WinHelp starts its viewer and waits for it: a box the viewer shows
+// meanwhile is answered, or the program would wait on it for ever.
+void AnswerViewerBoxes(DWORD pid, std::vector<Child>& children)
+{
+    AddChildren(pid, children);
+    for (int i = 0; i < 100 && !children.empty(); ++i) {
+        if (AnswerChildBoxes(children))
             break;
+        Sleep(50);
+    }
+}
+
+// Whatever F1 opened has closed again once the focus is back in the
+// dialog. Returns the focused window then (NULL if it never came back);
+// gone tells whether the program ended meanwhile.
+HWND WaitForFocusBack(HWND dlg, const PROCESS_INFORMATION& pi, bool& gone)
+{
+    gone = WaitEnded(pi.hProcess, 0);
+    HWND now = NULL;
+    for (int i = 0; i < 60 && !gone; ++i) {
+        now = FocusOf(pi.dwThreadId);
+        if (FocusIn(dlg, now))
+            break;
+        gone = WaitEnded(pi.hProcess, 50);
+    }
+    return now;
+}
+
+// F1 becomes WM_HELP only when it arrives as keyboard input: a WM_KEYDOWN
+// posted to the button, the way Escape is pressed, stops at the button (so
+// Wine 8 behaves). So F1 is typed, once the dialog is the foreground window,
+// and the program's own modal loop takes it from its input queue. What F1
+// led to is reported as "settled"; then Escape ends the dialog, which must
+// still answer the keyboard.
+void PressHelp(HWND dlg, const PROCESS_INFORMATION& pi, std::vector<Child>& children)
+{
+    bool foreground = BringToForeground(dlg);
+    UINT typed = foreground ? TypeKey(VK_F1) : 0;
+    // Whatever F1 starts (a box, a help window) has shown itself by now.
+    WaitForSingleObject(pi.hProcess, 1500);
+    AnswerViewerBoxes(pi.dwProcessId, children);
+    bool gone = false;
+    HWND now = WaitForFocusBack(dlg, pi, gone);
+    WriteOut("{\"event\":\"settled\",\"foreground\":" + Bool(foreground) +
+             ",\"typed\":" + Num(typed) + ",\"ended\":" + Bool(gone) + ",\"dialog\":\"" +
+             DialogState(dlg) + "\",\"focus_in_dialog\":" + Bool(FocusIn(dlg, now)) +
+             ",\"others\":" + (gone ? std::string("[]") : OtherWindowsJson(pi.dwProcessId, dlg)) +
+             "}\n");
+    if (!gone)
+        PressKey(now != NULL ? now : dlg, VK_ESCAPE);
+}
+
+// The harness's command after "dialog": the button clicked, or the key
+// pressed in the focused control, as a person would.
+void Press(const std::string& action, HWND dlg, HWND focus, const PROCESS_INFORMATION& pi,
+           std::vector<Child>& children)
+{
+    if (action == "press yes" || action == "press no")
+        ClickButton(dlg, action == "press yes" ? IDOK : IDCANCEL);
+    else if (action == "key escape" || action == "key enter")
+        PressKey(focus != NULL ? focus : dlg, action == "key escape" ? VK_ESCAPE : VK_RETURN);
+    else if (action == "key help")
+        PressHelp(dlg, pi, children);
+    else if (action != "none")
+        Fail("unknown action");
+}
+
+// A box of the program not met before: a #32770 window with a static text
+// of id 0xFFFF, where MessageBox puts its text. The dialog's own texts have
+// that id too, so the dialog is among those seen from the start.
+HWND NewBox(DWORD pid, const std::vector<HWND>& seen)
+{
+    HWND box = NULL;
+    for (HWND h : VisibleDialogs(pid)) {
+        bool known = false;
+        for (HWND s : seen)
+            known = known || s == h;
+        if (!known && ControlById(h, 0xFFFF) != NULL)
+            box = h;
+    }
+    return box;
+}
+
+std::string ButtonIdsJson(HWND box)
+{
+    std::string r = "[";
+    for (HWND c : Children(box)) {
+        if (ClassName(c) == "Button" && IsWindowVisible(c)) {
+            if (r.size() > 1)
+                r += ",";
+            r += Num(GetDlgCtrlID(c) & 0xFFFF);
         }
-        HWND box = NULL;
-        for (HWND h : VisibleDialogs(pi.dwProcessId)) {
-            bool known = false;
-            for (HWND s : seen)
-                known = known || s == h;
-            if (!known && ControlById(h, 0xFFFF) != NULL)
-                box = h;
-        }
+    }
+    return r + "]";
+}
+
+// A box as a person sees it: its owner, caption, text, buttons, place, and
+// whether the dialog behind it is still on the screen.
+void ReportBox(HWND box, HWND dlg)
+{
+    // Let the box finish laying itself out before it is read.
+    Sleep(100);
+    const char* dlgState = DialogState(dlg);
+    std::string buttons = ButtonIdsJson(box);
+    HWND text = ControlById(box, 0xFFFF);
+    WriteOut("{\"event\":\"box\",\"hwnd\":" + Hex(reinterpret_cast<DWORD>(box)) +
+             ",\"owner\":" + Hex(reinterpret_cast<DWORD>(GetWindow(box, GW_OWNER))) +
+             ",\"caption\":" + Quote(WindowText(box)) + ",\"text\":" + Quote(WindowText(text)) +
+             ",\"buttons\":" + buttons + ",\"dialog\":\"" + dlgState + "\",\"rect\":" + Rect(box) +
+             "}\n");
+}
+
+// The harness's command after "box": the button it names is clicked.
+void AnswerBox(HWND box)
+{
+    std::string answer = ReadCommand();
+    int id = 0;
+    if (sscanf(answer.c_str(), "click %d", &id) == 1 && ControlById(box, id) != NULL)
+        Click(ControlById(box, id));
+    else
+        Fail("the box has no such button");
+}
+
+// Every box the program shows, until it ends: each is reported and answered
+// as the harness says, and the time limit starts again after each answer.
+// Returns whether the program ended in time.
+bool AnswerBoxesUntilEnd(const PROCESS_INFORMATION& pi, HWND dlg)
+{
+    std::vector<HWND> seen(1, dlg);
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < g_timeoutMs) {
+        if (WaitEnded(pi.hProcess, 50))
+            return true;
+        HWND box = NewBox(pi.dwProcessId, seen);
         if (box == NULL)
             continue;
-        // Let the box finish laying itself out before it is read.
-        Sleep(100);
         seen.push_back(box);
-        const char* dlgState = !IsWindow(dlg)         ? "gone"
-                               : IsWindowVisible(dlg) ? "visible"
-                                                      : "hidden";
-        std::string buttons = "[";
-        for (HWND c : Children(box)) {
-            if (ClassName(c) == "Button" && IsWindowVisible(c)) {
-                if (buttons.size() > 1)
-                    buttons += ",";
-                buttons += Num(GetDlgCtrlID(c) & 0xFFFF);
-            }
-        }
-        buttons += "]";
-        HWND text = ControlById(box, 0xFFFF);
-        WriteOut("{\"event\":\"box\",\"hwnd\":" + Hex(reinterpret_cast<DWORD>(box)) +
-                 ",\"owner\":" + Hex(reinterpret_cast<DWORD>(GetWindow(box, GW_OWNER))) +
-                 ",\"caption\":" + Quote(WindowText(box)) + ",\"text\":" + Quote(WindowText(text)) +
-                 ",\"buttons\":" + buttons + ",\"dialog\":\"" + dlgState +
-                 "\",\"rect\":" + Rect(box) + "}\n");
-        std::string answer = ReadCommand();
-        int id = 0;
-        if (sscanf(answer.c_str(), "click %d", &id) == 1 && ControlById(box, id) != NULL)
-            Click(ControlById(box, id));
-        else
-            Fail("the box has no such button");
+        ReportBox(box, dlg);
+        AnswerBox(box);
         start = GetTickCount();
     }
-    if (timedOut) {
-        Fail("the program did not end");
-        TerminateProcess(pi.hProcess, 1);
-        WaitForSingleObject(pi.hProcess, 5000);
-    }
-    // What the program started and left running (the help viewer stays
-    // open after it, as on Windows) is reported and ended here: it holds
-    // the driver's output open and would keep the run from ending.
-    AddChildren(pi.dwProcessId, children);
+    return false;
+}
+
+// A program that did not end in time is reported and ended, so that the run
+// can still report what it left behind.
+void EndProgram(HANDLE process)
+{
+    Fail("the program did not end");
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 5000);
+}
+
+// What the program started and left running (the help viewer stays open
+// after it, as on Windows) is reported and ended here: it holds the
+// driver's output open and would keep the run from ending.
+void ReportChildren(DWORD pid, std::vector<Child>& children)
+{
+    AddChildren(pid, children);
     std::string left = "[";
     for (Child& c : children) {
-        bool running = WaitForSingleObject(c.h, 2000) != WAIT_OBJECT_0;
+        bool running = !WaitEnded(c.h, 2000);
         if (running) {
             TerminateProcess(c.h, 1);
             WaitForSingleObject(c.h, 5000);
@@ -588,13 +697,50 @@ int main(int argc, char** argv)
         CloseHandle(c.h);
     }
     WriteOut("{\"event\":\"children\",\"items\":" + left + "]}\n");
+}
+
+// Whether the program ended by itself, and its exit code (1 when the
+// driver had to end it).
+void ReportExit(HANDLE process, bool ended)
+{
     DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    WriteOut("{\"event\":\"exit\",\"ended\":" + Bool(!timedOut) + ",\"code\":" + Num(code) + "}\n");
+    GetExitCodeProcess(process, &code);
+    WriteOut("{\"event\":\"exit\",\"ended\":" + Bool(ended) + ",\"code\":" + Num(code) + "}\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (!ParseArguments(argc, argv, opt))
+        return 2;
+    std::vector<std::string> list = ReadChecklist(opt.checklist);
+    WriteOut(CheckJson("before", list));
+    HANDLE held = HoldFile(opt.hold);
+
+    PROCESS_INFORMATION pi;
+    if (!StartProgram(opt.exe, pi))
+        return 1;
+    HWND dlg = WaitForDialog(pi);
+    if (dlg == NULL) {
+        TerminateProcess(pi.hProcess, 1);
+        WriteOut(CheckJson("after", list));
+        return 1;
+    }
+    HWND focus = ReportDialog(dlg, pi.dwThreadId);
+    std::vector<Child> children;
+    Press(ReadCommand(), dlg, focus, pi, children);
+    bool ended = AnswerBoxesUntilEnd(pi, dlg);
+    if (!ended)
+        EndProgram(pi.hProcess);
+    ReportChildren(pi.dwProcessId, children);
+    ReportExit(pi.hProcess, ended);
+
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    if (hHeld != INVALID_HANDLE_VALUE)
-        CloseHandle(hHeld);
+    if (held != INVALID_HANDLE_VALUE)
+        CloseHandle(held);
     WriteOut(CheckJson("after", list));
     return 0;
 }

@@ -69,6 +69,7 @@ def message_text(msg, case):
         lines.append(f" ほか {len(case.left) - M5_NAMED} 件")
     return "\r\n".join(lines + [M5_LAST])
 
+
 WINDOWS_VERSIONS = {
     # Wine's version name: GetVersion() as Wine gives it
     "win95": 0xC0000004, "win98": 0xC0000A04, "winme": 0xC0005A04, "nt40": 0x05650004,
@@ -182,60 +183,90 @@ def load_machine(name, machine=None, seen=None):
             if not stripped or stripped.startswith("#"):
                 continue
             if stripped.startswith("@"):
-                words = stripped.split(None, 1)
-                word, rest = words[0], (words[1] if len(words) > 1 else "")
-                if word == "@product":
-                    current = rest.strip()
-                    machine.sets.add(current)
-                elif word == "@foreign":
-                    current = None
-                elif word == "@include":
-                    for other in rest.split():
-                        load_machine(other, machine, seen)
-                elif word == "@chain":
-                    # @chain KEY LEVELS NAME: KEY with a chain of LEVELS keys
-                    # named NAME below it; the deepest stands for the chain.
-                    parts = rest.split()
-                    if len(parts) != 3:
-                        raise ValueError(f"{where}: @chain KEY LEVELS NAME")
-                    deepest = "\\".join([parts[0]] + [parts[2]] * int(parts[1]))
-                    machine.items.append(Item("key", deepest, current, where))
-                    machine.reg_lines += ["", f"[HKEY_LOCAL_MACHINE\\{deepest}]"]
-                elif word == "@files":
-                    # @files FIRST LAST PATH KIND [ARG]: one file for each n
-                    # from FIRST to LAST, {n} in PATH standing for it.
-                    parts = rest.split(None, 3)
-                    if len(parts) < 3 or "{n}" not in parts[2]:
-                        raise ValueError(f"{where}: @files FIRST LAST PATH-with-{{n}} KIND [ARG]")
-                    kp = parts[3].split(None, 1) if len(parts) > 3 else [""]
-                    data = file_contents(kp[0], kp[1] if len(kp) > 1 else "", where)
-                    for n in range(int(parts[0]), int(parts[1]) + 1):
-                        winpath = parts[2].replace("{n}", str(n))
-                        machine.files.append((winpath, data, False))
-                        machine.items.append(Item("file", winpath, current, where))
-                elif word == "@file":
-                    parts = rest.split(None, 1)
-                    if len(parts) < 2:
-                        raise ValueError(f"{where}: @file PATH [readonly] KIND [ARG]")
-                    winpath, contents = parts[0], parts[1]
-                    readonly = False
-                    if contents.startswith("readonly "):
-                        readonly, contents = True, contents[len("readonly "):]
-                    kp = contents.split(None, 1)
-                    data = file_contents(kp[0], kp[1] if len(kp) > 1 else "", where)
-                    machine.files.append((winpath, data, readonly))
-                    machine.items.append(Item("file", winpath, current, where))
-                else:
-                    raise ValueError(f"{where}: unknown {word}")
-                continue
-            m = re.match(r"^\[HKEY_LOCAL_MACHINE\\(.+)\]$", stripped)
-            if stripped.startswith("["):
-                if not m:
-                    raise ValueError(f"{where}: only HKEY_LOCAL_MACHINE keys are seeded")
-                machine.items.append(Item("key", m.group(1), current, where))
-                machine.reg_lines.append("")
-            machine.reg_lines.append(line)
+                current = machine_directive(machine, stripped, current, where, seen)
+            else:
+                machine_reg_line(machine, line, current, where)
     return machine
+
+
+def machine_directive(machine, stripped, current, where, seen):
+    """One @ line of a machine file, into machine; returns the set that the
+    lines after it belong to (None: not the product's)."""
+    words = stripped.split(None, 1)
+    word, rest = words[0], (words[1] if len(words) > 1 else "")
+    if word == "@product":
+        current = rest.strip()
+        machine.sets.add(current)
+    elif word == "@foreign":
+        current = None
+    elif word == "@include":
+        for other in rest.split():
+            load_machine(other, machine, seen)
+    elif word == "@chain":
+        add_chain(machine, rest, current, where)
+    elif word == "@files":
+        add_numbered_files(machine, rest, current, where)
+    elif word == "@file":
+        add_file(machine, rest, current, where)
+    else:
+        raise ValueError(f"{where}: unknown {word}")
+    return current
+
+
+def add_chain(machine, rest, current, where):
+    """@chain KEY LEVELS NAME: KEY with a chain of LEVELS keys named NAME
+    below it; the deepest stands for the chain."""
+    parts = rest.split()
+    if len(parts) != 3:
+        raise ValueError(f"{where}: @chain KEY LEVELS NAME")
+    deepest = "\\".join([parts[0]] + [parts[2]] * int(parts[1]))
+    machine.items.append(Item("key", deepest, current, where))
+    machine.reg_lines += ["", f"[HKEY_LOCAL_MACHINE\\{deepest}]"]
+
+
+def add_numbered_files(machine, rest, current, where):
+    """@files FIRST LAST PATH KIND [ARG]: one file for each n from FIRST to
+    LAST, {n} in PATH standing for it."""
+    parts = rest.split(None, 3)
+    if len(parts) < 3 or "{n}" not in parts[2]:
+        raise ValueError(f"{where}: @files FIRST LAST PATH-with-{{n}} KIND [ARG]")
+    data = contents_of(parts[3] if len(parts) > 3 else "", where)
+    for n in range(int(parts[0]), int(parts[1]) + 1):
+        winpath = parts[2].replace("{n}", str(n))
+        machine.files.append((winpath, data, False))
+        machine.items.append(Item("file", winpath, current, where))
+
+
+def add_file(machine, rest, current, where):
+    """@file PATH [readonly] KIND [ARG]: one file."""
+    parts = rest.split(None, 1)
+    if len(parts) < 2:
+        raise ValueError(f"{where}: @file PATH [readonly] KIND [ARG]")
+    winpath, contents = parts[0], parts[1]
+    readonly = False
+    if contents.startswith("readonly "):
+        readonly, contents = True, contents[len("readonly "):]
+    machine.files.append((winpath, contents_of(contents, where), readonly))
+    machine.items.append(Item("file", winpath, current, where))
+
+
+def contents_of(spec, where):
+    """The bytes of "KIND [ARG]" (see file_contents)."""
+    kind_arg = spec.split(None, 1) or [""]
+    return file_contents(kind_arg[0], kind_arg[1] if len(kind_arg) > 1 else "", where)
+
+
+def machine_reg_line(machine, line, current, where):
+    """A line of REGEDIT4 text, kept for the seed file; a key's line also
+    makes the key an item of the current set."""
+    stripped = line.strip()
+    if stripped.startswith("["):
+        m = re.match(r"^\[HKEY_LOCAL_MACHINE\\(.+)\]$", stripped)
+        if not m:
+            raise ValueError(f"{where}: only HKEY_LOCAL_MACHINE keys are seeded")
+        machine.items.append(Item("key", m.group(1), current, where))
+        machine.reg_lines.append("")
+    machine.reg_lines.append(line)
 
 
 class Case:
@@ -252,6 +283,8 @@ class Case:
 
 
 def load_case(name):
+    """Reads cases/NAME.case: its fields, then checks them against each
+    other; the comment lines make its description."""
     case = Case(name)
     path = os.path.join(CASES, name + ".case")
     desc = []
@@ -264,32 +297,42 @@ def load_case(name):
                 desc.append(line.lstrip("# "))
                 continue
             key, _, value = line.partition(":")
-            key, value = key.strip(), value.strip()
-            words = value.split()
-            if key == "windows":
-                case.windows = words
-            elif key == "press":
-                case.press = words
-            elif key == "machine":
-                case.machines = words
-            elif key == "boxes":
-                case.boxes = [] if value == "none" else [
-                    tuple(b.split()) for b in value.split(",")]
-            elif key == "restart":
-                case.restart = value == "yes"
-            elif key == "removed":
-                case.removed = [] if value == "none" else words
-            elif key == "order":
-                case.order = words
-            elif key == "hold":
-                case.hold = value
-            elif key == "help":
-                case.help = value
-            elif key == "left":
-                case.left = [item.strip() for item in value.split(",")]
-            else:
-                raise ValueError(f"{name}.case:{lineno}: unknown field {key!r}")
+            case_field(case, key.strip(), value.strip(), f"{name}.case:{lineno}")
     case.description = " ".join(desc)
+    check_case(case)
+    return case
+
+
+def case_field(case, key, value, where):
+    """One "key: value" line of a case, into case."""
+    words = value.split()
+    if key == "windows":
+        case.windows = words
+    elif key == "press":
+        case.press = words
+    elif key == "machine":
+        case.machines = words
+    elif key == "boxes":
+        case.boxes = [] if value == "none" else [tuple(b.split()) for b in value.split(",")]
+    elif key == "restart":
+        case.restart = value == "yes"
+    elif key == "removed":
+        case.removed = [] if value == "none" else words
+    elif key == "order":
+        case.order = words
+    elif key == "hold":
+        case.hold = value
+    elif key == "help":
+        case.help = value
+    elif key == "left":
+        case.left = [item.strip() for item in value.split(",")]
+    else:
+        raise ValueError(f"{where}: unknown field {key!r}")
+
+
+def check_case(case):
+    """The fields of a case name known things and go together."""
+    name = case.name
     for w in case.windows:
         if w not in WINDOWS_VERSIONS:
             raise ValueError(f"{name}.case: unknown Windows version {w}")
@@ -307,7 +350,6 @@ def load_case(name):
         raise ValueError(f"{name}.case: press help goes with a help: line, and only with it")
     if case.help is not None and case.press != ["help"]:
         raise ValueError(f"{name}.case: a help case presses help alone")
-    return case
 
 
 def all_runs():
@@ -564,20 +606,96 @@ def check_dialog(ev, started, fail):
     fail.check("dialog centred down the screen", True, abs((top + bottom) - (wt + wb)) <= 2)
 
 
+class Driver:
+    """driver.exe running in a run's prefix: the events it reports, one JSON
+    object a line, and the command lines it waits for after "dialog" and
+    "box". Its standard error, where Wine writes the relay trace, goes to
+    relay.log. The whole drive has LIMIT seconds."""
+
+    LIMIT = 120
+
+    def __init__(self, cmd, env, relay_path):
+        self.relay = open(relay_path, "wb")
+        self.proc = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.relay, start_new_session=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        self.deadline = time.monotonic() + self.LIMIT
+        self.timed_out = False
+
+    def _read(self):
+        """Moves the driver's output lines to the queue, then None at its end."""
+        for raw in self.proc.stdout:
+            self.lines.put(raw)
+        self.lines.put(None)
+
+    def left(self):
+        """Seconds left of the limit, at least one."""
+        return max(1, self.deadline - time.monotonic())
+
+    def events(self):
+        """Yields each event as the driver reports it, until its output ends
+        or the time is up (timed_out then says so); a line that is not JSON
+        is passed over."""
+        while True:
+            try:
+                raw = self.lines.get(timeout=self.left())
+            except queue.Empty:
+                self.timed_out = True
+                return
+            if raw is None:
+                return
+            try:
+                ev = json.loads(raw.decode("utf-8"))
+            except ValueError:
+                continue
+            yield ev
+
+    def send(self, command):
+        """Writes one command line, which the driver is waiting for."""
+        self.proc.stdin.write((command + "\n").encode())
+        self.proc.stdin.flush()
+
+    def stop(self):
+        """Closes the driver's input (a driver still waiting for an answer
+        sees its end), waits for it within the time left, and kills it and
+        the processes of its session after that."""
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
+        try:
+            self.proc.wait(timeout=self.left())
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+        self.relay.close()
+
+
 class Run:
+    """One case on one Windows version with one way of pressing: execute()
+    builds its prefix, drives the exe there and compares."""
+
     def __init__(self, name, case, windows, press, opts):
         self.name, self.case, self.windows, self.press, self.opts = name, case, windows, press, opts
         self.workdir = os.path.join(opts.work, name)
         self.prefix = os.path.join(self.workdir, "prefix")
         self.fail = Failures()
         self.shots = []
-        self.before, self.after = {}, {}
+        # What the driver reported (drive() fills these in).
         self.events = []
+        self.before, self.after = {}, {}
+        self.started = None
+        self.dialog_hwnd = None
         self.settled = None
         self.children = None
+        # The relayed calls of the program's thread (compare() reads them).
+        self.calls = []
         self.relay_functions = RELAY_FUNCTIONS + (HELP_RELAY_FUNCTIONS if case.help else [])
 
     def env(self, display, relay=False):
+        """The environment of a Wine call in the run's prefix, on display;
+        relay turns the relay trace on."""
         env = dict(os.environ)
         env.update(WINEARCH="win32", LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8",
                    WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d", WINEPREFIX=self.prefix,
@@ -585,6 +703,9 @@ class Run:
         return env
 
     def build_prefix(self, machine):
+        """A fresh prefix cloned from the template, with the run's Windows
+        version, desktop and relay settings, the machine's files, and in
+        C:\\kr420 the exe, the driver, the seed file and the checklist."""
         shutil.rmtree(self.workdir, ignore_errors=True)
         os.makedirs(self.workdir)
         subprocess.run([os.path.join(ROOT, "tools", "wine-env"), "clone", self.opts.state,
@@ -615,6 +736,8 @@ class Run:
                 os.chmod(path, 0o444)
 
     def shot(self, display, label, crop=None):
+        """A screenshot LABEL.png (in --out, else the run's folder), kept in
+        self.shots; a screenshot that cannot be taken is left out."""
         path = os.path.join(self.workdir if not self.opts.out else self.opts.out,
                             f"{label}.png")
         try:
@@ -623,136 +746,175 @@ class Run:
             pass
 
     def drive(self, display):
-        """Runs the driver and answers it; returns the events it reported."""
+        """Runs driver.exe in the prefix: presses the dialog as the run says
+        and answers each box as the case says, checking the dialog and each
+        box as they appear, and collects what the driver reports (events,
+        before, after, settled, children). Returns the driver's "started"
+        event, None if the program did not start."""
+        driver = self.start_driver(display)
+        try:
+            for ev in driver.events():
+                self.record(ev)
+                self.on_event(ev, driver, display)
+            if driver.timed_out:
+                self.fail.add("the driver", f"to finish within {Driver.LIMIT} s", "still running")
+                self.shot(display, "timeout")
+            self.expect_missing_boxes()
+        finally:
+            driver.stop()
+        return self.started
+
+    def start_driver(self, display):
+        """Starts driver.exe on the copies of the exe and the checklist in
+        the prefix (holding open the file the case names), traced by the
+        relay; returns it."""
         kr = "C:\\kr420\\"
         cmd = ["wine", kr + "driver.exe", "--exe", kr + "KR420Uninst.exe", "--checklist",
                kr + "checklist.txt", "--timeout", "30"]
         if self.case.hold:
             cmd += ["--hold", self.case.hold]
-        relay = open(os.path.join(self.workdir, "relay.log"), "wb")
-        proc = subprocess.Popen(cmd, env=self.env(display, relay=True), stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, stderr=relay, start_new_session=True)
-        lines = queue.Queue()
+        return Driver(cmd, self.env(display, relay=True), os.path.join(self.workdir, "relay.log"))
 
-        def reader():
-            for raw in proc.stdout:
-                lines.put(raw)
-            lines.put(None)
+    def record(self, ev):
+        """Keeps an event in self.events and in events.jsonl, for inspection."""
+        self.events.append(ev)
+        with open(os.path.join(self.workdir, "events.jsonl"), "a", encoding="utf-8") as f:
+            f.write(json.dumps(ev, ensure_ascii=False) + "\n")
 
-        threading.Thread(target=reader, daemon=True).start()
-        deadline = time.monotonic() + 120
-        expected_boxes = list(self.case.boxes)
-        box_index = 0
-        started = None
-        try:
-            while True:
-                try:
-                    raw = lines.get(timeout=max(1, deadline - time.monotonic()))
-                except queue.Empty:
-                    self.fail.add("the driver", "to finish within 120 s", "still running")
-                    self.shot(display, "timeout")
-                    break
-                if raw is None:
-                    break
-                try:
-                    ev = json.loads(raw.decode("utf-8"))
-                except ValueError:
-                    continue
-                self.events.append(ev)
-                with open(os.path.join(self.workdir, "events.jsonl"), "a", encoding="utf-8") as f:
-                    f.write(json.dumps(ev, ensure_ascii=False) + "\n")
-                kind = ev["event"]
-                if kind == "started":
-                    started = ev
-                elif kind == "check":
-                    target = self.before if ev["phase"] == "before" else self.after
-                    for item in ev["items"]:
-                        target[(item["kind"], item["path"].lower())] = item["present"]
-                elif kind == "error":
-                    self.fail.add("the driver", "no error", ev["what"])
-                    self.shot(display, "error")
-                elif kind == "dialog":
-                    seen_before = len(self.fail.lines)
-                    check_dialog(ev, started, self.fail)
-                    if self.opts.out:
-                        time.sleep(0.3)
-                        self.shot(display, "1-dialog", self.opts.crop and ev["rect"])
-                        time.sleep(self.opts.pause)
-                    elif len(self.fail.lines) > seen_before:
-                        self.shot(display, "dialog")
-                    self.dialog_hwnd = ev["hwnd"]
-                    proc.stdin.write((PRESSES[self.press] + "\n").encode())
-                    proc.stdin.flush()
-                elif kind == "box":
-                    box_index += 1
-                    seen_before = len(self.fail.lines)
-                    answer = "ok"
-                    if expected_boxes:
-                        msg, answer = expected_boxes.pop(0)
-                        _, _, buttons, hidden = MESSAGES[msg]
-                        text = message_text(msg, self.case)
-                        self.fail.check(f"box {box_index} text", text, ev["text"])
-                        self.fail.check(f"box {box_index} caption", CAPTION, ev["caption"])
-                        self.fail.check(f"box {box_index} buttons", buttons, ev["buttons"])
-                        self.fail.check(f"box {box_index}: confirmation dialog",
-                                        "off the screen" if hidden else "visible",
-                                        "visible" if ev["dialog"] == "visible" else
-                                        "off the screen")
-                        self.fail.check(f"box {box_index} owner", self.dialog_hwnd, ev["owner"])
-                    else:
-                        self.fail.add(f"box {box_index}", "no box",
-                                      f"{ev['text']!r} ({ev['caption']})")
-                    if self.opts.out:
-                        time.sleep(0.3)
-                        self.shot(display, f"{box_index + 1}-box", self.opts.crop and ev["rect"])
-                        time.sleep(self.opts.pause)
-                    elif len(self.fail.lines) > seen_before:
-                        self.shot(display, f"box{box_index}")
-                    proc.stdin.write(f"click {BUTTON_IDS[answer]}\n".encode())
-                    proc.stdin.flush()
-                elif kind == "children":
-                    self.children = ev["items"]
-                elif kind == "settled":
-                    self.settled = ev
-                    if ev["others"]:
-                        self.shot(display, "after-f1")
-                elif kind == "exit":
-                    self.fail.check("the program ended", True, ev["ended"])
-            for msg, _ in expected_boxes:
-                self.fail.add("boxes", message_text(msg, self.case), "no further box")
-        finally:
-            # A driver still waiting for an answer sees the end of its input.
-            try:
-                proc.stdin.close()
-            except OSError:
-                pass
-            try:
-                proc.wait(timeout=max(1, deadline - time.monotonic()))
-            except subprocess.TimeoutExpired:
-                os.killpg(proc.pid, signal.SIGKILL)
-                proc.wait()
-            relay.close()
-        return started
+    def on_event(self, ev, driver, display):
+        """Acts on one event, already recorded: the dialog is checked and
+        pressed, each box checked and answered, the rest kept for compare()."""
+        kind = ev["event"]
+        if kind == "started":
+            self.started = ev
+        elif kind == "check":
+            self.collect_check(ev)
+        elif kind == "error":
+            self.fail.add("the driver", "no error", ev["what"])
+            self.shot(display, "error")
+        elif kind == "dialog":
+            self.inspect_dialog(ev, display)
+            self.press_dialog(driver)
+        elif kind == "box":
+            self.answer_box(ev, driver, display)
+        elif kind == "children":
+            self.children = ev["items"]
+        elif kind == "settled":
+            self.settled = ev
+            if ev["others"]:
+                self.shot(display, "after-f1")
+        elif kind == "exit":
+            self.fail.check("the program ended", True, ev["ended"])
+
+    def collect_check(self, ev):
+        """Which keys and files of the checklist exist, before or after."""
+        target = self.before if ev["phase"] == "before" else self.after
+        for item in ev["items"]:
+            target[(item["kind"], item["path"].lower())] = item["present"]
+
+    def inspect_dialog(self, ev, display):
+        """Checks the dialog as it appeared (check_dialog) and keeps its
+        handle, the owner every box and WinHelp must have."""
+        failures_before = len(self.fail.lines)
+        check_dialog(ev, self.started, self.fail)
+        self.picture(display, ev, "1-dialog", "dialog", failures_before)
+        self.dialog_hwnd = ev["hwnd"]
+
+    def press_dialog(self, driver):
+        """Tells the driver the run's way of pressing: a button, a key, or F1."""
+        driver.send(PRESSES[self.press])
+
+    def boxes_seen(self):
+        """The "box" events recorded so far."""
+        return [ev for ev in self.events if ev["event"] == "box"]
+
+    def answer_box(self, ev, driver, display):
+        """Checks the box just recorded against the one the case expects in
+        its place (or reports that the case expects none) and clicks the
+        case's answer: OK for a box the case does not expect."""
+        n = len(self.boxes_seen())
+        failures_before = len(self.fail.lines)
+        answer = "ok"
+        if n <= len(self.case.boxes):
+            msg, answer = self.case.boxes[n - 1]
+            self.check_box(n, msg, ev)
+        else:
+            self.fail.add(f"box {n}", "no box", f"{ev['text']!r} ({ev['caption']})")
+        self.picture(display, ev, f"{n + 1}-box", f"box{n}", failures_before)
+        driver.send(f"click {BUTTON_IDS[answer]}")
+
+    def check_box(self, n, msg, ev):
+        """Box n as it appeared, against message msg: its text, caption,
+        buttons and owner, and whether the dialog was off the screen."""
+        fail = self.fail
+        _, _, buttons, hidden = MESSAGES[msg]
+        fail.check(f"box {n} text", message_text(msg, self.case), ev["text"])
+        fail.check(f"box {n} caption", CAPTION, ev["caption"])
+        fail.check(f"box {n} buttons", buttons, ev["buttons"])
+        fail.check(f"box {n}: confirmation dialog", "off the screen" if hidden else "visible",
+                   "visible" if ev["dialog"] == "visible" else "off the screen")
+        fail.check(f"box {n} owner", self.dialog_hwnd, ev["owner"])
+
+    def picture(self, display, ev, demo_label, fail_label, failures_before):
+        """A screenshot of the dialog or box of ev: always on a demo (--out),
+        cropped with --crop and held for --pause; otherwise only when a check
+        of it has failed."""
+        if self.opts.out:
+            time.sleep(0.3)
+            self.shot(display, demo_label, self.opts.crop and ev["rect"])
+            time.sleep(self.opts.pause)
+        elif len(self.fail.lines) > failures_before:
+            self.shot(display, fail_label)
+
+    def expect_missing_boxes(self):
+        """Each box the case expects after the last one that appeared is a
+        failure."""
+        for msg, _ in self.case.boxes[len(self.boxes_seen()):]:
+            self.fail.add("boxes", message_text(msg, self.case), "no further box")
 
     def compare(self, machine, started):
-        case, fail = self.case, self.fail
+        """Judges the run once the driver is done, from the "started" event:
+        the Windows version, the seeding, what went and what stayed, and the
+        calls of the relay trace (kept in self.calls)."""
         if started is None:
-            fail.add("the program", "started", "did not start")
+            self.fail.add("the program", "started", "did not start")
             return
-        fail.check("GetVersion() in the prefix", f"0x{WINDOWS_VERSIONS[self.windows]:08x}",
-                   started["version"])
+        self.fail.check("GetVersion() in the prefix", f"0x{WINDOWS_VERSIONS[self.windows]:08x}",
+                        started["version"])
+        self.compare_seeding(machine)
+        self.compare_footprint(machine)
+        self.compare_catalogue(machine)
+        self.calls = read_relay(os.path.join(self.workdir, "relay.log"), started["tid"],
+                                self.relay_functions)
+        self.compare_boxes(self.calls)
+        self.compare_restart(self.calls)
+        if self.case.order:
+            self.compare_order(machine, self.calls)
+        if self.case.help:
+            self.compare_help(self.calls)
+        self.compare_wine_log()
+
+    def compare_seeding(self, machine):
+        """Every item of the machine images was there before the program ran."""
         for item in machine.items:
             if not self.before.get(item.key(), False):
-                fail.add(f"seeding ({item.origin})", f"{item.kind} {item.path} present",
-                         "absent: the machine image did not take")
-        must_go = expected_after(machine, set(case.removed))
+                self.fail.add(f"seeding ({item.origin})", f"{item.kind} {item.path} present",
+                              "absent: the machine image did not take")
+
+    def compare_footprint(self, machine):
+        """Each seeded item is gone if the case removes its set, else still there."""
+        must_go = expected_after(machine, set(self.case.removed))
         for item in machine.items:
             if item.key() not in self.after:
                 continue
             owner = f"set {item.set}" if item.set else "not the product's"
-            fail.check(f"{item.kind} {item.path} ({owner})",
-                       "gone" if must_go[item.key()] else "still there",
-                       "still there" if self.after[item.key()] else "gone")
+            self.fail.check(f"{item.kind} {item.path} ({owner})",
+                            "gone" if must_go[item.key()] else "still there",
+                            "still there" if self.after[item.key()] else "gone")
+
+    def compare_catalogue(self, machine):
+        """The product's fixed paths that the case did not seed are absent
+        afterwards too: the program created none of them."""
         seeded = {i.key() for i in machine.items}
         seeded_keys = [i.path.lower() for i in machine.items if i.kind == "key"]
         for kind, path, label in CATALOGUE:
@@ -761,11 +923,12 @@ class Run:
             if kind == "key" and any(p.startswith(k[1] + "\\") for p in seeded_keys):
                 continue
             if k not in seeded and self.after.get(k):
-                fail.add(f"{label} {path}", "absent (never seeded)", "present")
+                self.fail.add(f"{label} {path}", "absent (never seeded)", "present")
 
-        calls = read_relay(os.path.join(self.workdir, "relay.log"), started["tid"],
-                           self.relay_functions)
-        self.calls = calls
+    def compare_boxes(self, calls):
+        """The MessageBoxA calls, as the program made them: one per box the
+        case expects, in Shift-JIS, with its style and owned by the dialog."""
+        fail, case = self.fail, self.case
         boxes = [c for c in calls if c[0] == "user32.MessageBoxA"]
         fail.check("MessageBoxA calls", len(case.boxes), len(boxes))
         for n, ((msg, _), (_, args, _)) in enumerate(zip(case.boxes, boxes), 1):
@@ -780,52 +943,51 @@ class Run:
                        args[2][1])
             fail.check(f"MessageBoxA {n} style", f"0x{style:02x}", f"0x{args[3][0]:02x}")
             fail.check(f"MessageBoxA {n} owner", int(self.dialog_hwnd, 16), args[0][0])
+
+    def compare_restart(self, calls):
+        """ExitWindowsEx(EWX_REBOOT) exactly when the case restarts, and
+        after the box that asked."""
+        fail = self.fail
         restarts = [c for c in calls if c[0] == "user32.ExitWindowsEx"]
-        fail.check("restart requested", case.restart, bool(restarts))
+        fail.check("restart requested", self.case.restart, bool(restarts))
         for _, args, _ in restarts:
             fail.check("ExitWindowsEx flags", f"0x{EWX_REBOOT:x}", f"0x{args[0][0]:x}")
-        if restarts and boxes:
+        if restarts and any(c[0] == "user32.MessageBoxA" for c in calls):
             names = [c[0] for c in calls]
             fail.check("restart requested after the box", True,
                        names.index("user32.ExitWindowsEx") > names.index("user32.MessageBoxA"))
-        if case.order:
-            seeded_paths = {i.key() for i in machine.items}
-            observed = []
-            for name, args, _ in calls:
-                if name == "kernelbase.DeleteFileA":
-                    k = ("file", args[0][1].decode("cp932").lower())
-                elif name == "advapi32.RegDeleteKeyA" and args[0][0] == HKLM_HANDLE:
-                    k = ("key", args[1][1].decode("cp932").lower())
-                else:
-                    continue
-                if k in seeded_paths:
-                    observed.append(k)
-            want = expected_order(machine, case.order)
-            wanted = set(want)
-            fail.check("order of deletions", [f"{k} {p}" for k, p in want],
-                       [f"{k} {p}" for k, p in observed if (k, p) in wanted])
-        if case.help:
-            self.compare_help(calls)
+
+    def compare_order(self, machine, calls):
+        """The program's deletions of seeded items came in the case's order."""
+        seeded_paths = {i.key() for i in machine.items}
+        observed = []
+        for name, args, _ in calls:
+            if name == "kernelbase.DeleteFileA":
+                k = ("file", args[0][1].decode("cp932").lower())
+            elif name == "advapi32.RegDeleteKeyA" and args[0][0] == HKLM_HANDLE:
+                k = ("key", args[1][1].decode("cp932").lower())
+            else:
+                continue
+            if k in seeded_paths:
+                observed.append(k)
+        want = expected_order(machine, self.case.order)
+        wanted = set(want)
+        self.fail.check("order of deletions", [f"{k} {p}" for k, p in want],
+                        [f"{k} {p}" for k, p in observed if (k, p) in wanted])
+
+    def compare_wine_log(self):
+        """Wine reported no crash on the driver's standard error."""
         with open(os.path.join(self.workdir, "relay.log"), "rb") as f:
             log = f.read()
-        fail.check("no crash in the Wine log", False,
-                   b"Unhandled page fault" in log or b"Unhandled exception" in log)
+        self.fail.check("no crash in the Wine log", False,
+                        b"Unhandled page fault" in log or b"Unhandled exception" in log)
 
     def compare_help(self, calls):
         """F1 ran the program's help command: the exe itself looked for its
         help file beside itself and opened it in WinHelp only if it was
         there; the dialog meanwhile stayed up and kept the keyboard."""
-        fail, st = self.fail, self.settled
-        if st is None:
-            fail.add("after F1", "the driver's report", "none")
-        else:
-            fail.check("F1 typed into the dialog (foreground, 2 key events)", (True, 2),
-                       (st["foreground"], st["typed"]))
-            fail.check("after F1: the program", "still running",
-                       "ended" if st["ended"] else "still running")
-            fail.check("after F1: confirmation dialog", "visible", st["dialog"])
-            fail.check("after F1: focus in the dialog", True, st["focus_in_dialog"])
-            fail.check("after F1: other windows of the program", [], st["others"])
+        fail = self.fail
+        self.compare_settled()
         start, end = image_range(self.opts.exe)
         # The exe's own calls: its thread, and a return address inside it.
         own = [(n, args) for n, args, ret in calls
@@ -855,20 +1017,25 @@ class Run:
         fail.check("the help file looked for before WinHelp opens it",
                    ["kernelbase.GetFileAttributesA", "user32.WinHelpA"], order[:2])
 
+    def compare_settled(self):
+        """What the driver saw once F1 had settled: F1 went in as typed keys,
+        and the program, its dialog and its focus were still there, with no
+        other window."""
+        fail, st = self.fail, self.settled
+        if st is None:
+            fail.add("after F1", "the driver's report", "none")
+            return
+        fail.check("F1 typed into the dialog (foreground, 2 key events)", (True, 2),
+                   (st["foreground"], st["typed"]))
+        fail.check("after F1: the program", "still running",
+                   "ended" if st["ended"] else "still running")
+        fail.check("after F1: confirmation dialog", "visible", st["dialog"])
+        fail.check("after F1: focus in the dialog", True, st["focus_in_dialog"])
+        fail.check("after F1: other windows of the program", [], st["others"])
+
     def footprint_table(self, machine):
         """One line per key and file of the product: removed, kept or absent."""
-        labels = {(k, p.lower()): l for k, p, l in CATALOGUE}
-        classes = [("k1", "usb", "K1: USB class instance"), ("k2", "wdm", "K2: WDM class instance"),
-                   ("k3", "wdmmodem", "K3: WDM modem class instance"),
-                   ("k4", "modem", "K4: modem class instance")]
-        for kind, path in checklist_for(machine):
-            p = path.lower()
-            for _, name, label in classes:
-                if re.match(r"^system\\currentcontrolset\\services\\class\\" + name +
-                            r"\\\d{4}$", p):
-                    labels[(kind, p)] = label
-            if re.match(r"^enum\\usb\\vid_0d5a&pid_0213\\[^\\]+$", p):
-                labels[(kind, p)] = "K5: an enumerated instance under K6"
+        labels = footprint_labels(machine)
         rows = []
         for kind, path in checklist_for(machine):
             k = (kind, path.lower())
@@ -890,6 +1057,9 @@ class Run:
         return rows
 
     def execute(self):
+        """The whole run: the machine loaded, the prefix built and seeded, the
+        driver run on the run's display, and the comparison; returns the
+        machine."""
         machine = Machine()
         for m in self.case.machines:
             load_machine(m, machine)
@@ -914,6 +1084,24 @@ class Run:
         return machine
 
 
+def footprint_labels(machine):
+    """The names of the product's paths in the footprint table: the fixed
+    ones, and the class and enumerated instances among the machine's."""
+    labels = {(k, p.lower()): label for k, p, label in CATALOGUE}
+    classes = [("k1", "usb", "K1: USB class instance"), ("k2", "wdm", "K2: WDM class instance"),
+               ("k3", "wdmmodem", "K3: WDM modem class instance"),
+               ("k4", "modem", "K4: modem class instance")]
+    for kind, path in checklist_for(machine):
+        p = path.lower()
+        for _, name, label in classes:
+            if re.match(r"^system\\currentcontrolset\\services\\class\\" + name +
+                        r"\\\d{4}$", p):
+                labels[(kind, p)] = label
+        if re.match(r"^enum\\usb\\vid_0d5a&pid_0213\\[^\\]+$", p):
+            labels[(kind, p)] = "K5: an enumerated instance under K6"
+    return labels
+
+
 def report_failure(run):
     print(f"FAIL {run.name}: {run.case.description}")
     print(f"  on {run.windows}, pressed {run.press}")
@@ -923,7 +1111,7 @@ def report_failure(run):
           + "".join(f", {os.path.basename(s)}" for s in run.shots) + ")")
 
 
-def main():
+def argument_parser():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("runs", nargs="*")
     ap.add_argument("--list", action="store_true")
@@ -938,16 +1126,16 @@ def main():
     ap.add_argument("--crop", action="store_true", help="screenshots of the window alone")
     ap.add_argument("--pause", type=float, default=0.0, help="seconds to hold each screen")
     ap.add_argument("--desktop", default="640x480")
-    opts = ap.parse_args()
+    return ap
 
-    if opts.list:
-        for name, *_ in all_runs():
-            print(name)
-        return 0
+
+def prepare(ap, opts):
+    """Checks that the options a run needs are there, makes their paths
+    absolute (Wine takes only an absolute WINEPREFIX) and creates the work
+    and screenshot folders."""
     for need in ("exe", "driver", "state", "work"):
         if not getattr(opts, need):
             ap.error(f"--{need} is needed")
-    # Wine takes only an absolute WINEPREFIX.
     for path in ("exe", "driver", "state", "work", "out"):
         if getattr(opts, path):
             setattr(opts, path, os.path.abspath(getattr(opts, path)))
@@ -955,39 +1143,52 @@ def main():
     if opts.out:
         os.makedirs(opts.out, exist_ok=True)
 
-    if opts.demo:
-        found = find_run(opts.demo)
-        if found is None:
-            print(f"no case {opts.demo}; one of:", file=sys.stderr)
-            for name, case, w, p in all_runs():
-                if p == "yes":
-                    print(f"  {w}-{re.sub(r'^(9x|nt5)-', '', case.name)}", file=sys.stderr)
-            return 2
-        run = Run(*found, opts)
-        print(f"{run.name}: {run.case.description}")
-        machine = run.execute()
-        print("\nThe product's footprint, before and after:")
-        print("\n".join(run.footprint_table(machine)))
-        answers = iter(run.case.boxes)
-        for ev in run.events:
-            if ev["event"] == "box":
-                answer = next(answers, ("", "ok"))[1]
-                print(f"\nMessage box \"{ev['caption']}\", answered {answer.upper()}:")
-                for line in ev["text"].split("\r\n"):
-                    print(f"  | {line}")
-        if not any(ev["event"] == "box" for ev in run.events):
-            print("\nNo message box.")
-        restarted = any(c[0] == "user32.ExitWindowsEx" for c in getattr(run, "calls", []))
-        print(f"Restart requested: {'yes' if restarted else 'no'}")
-        if run.shots:
-            print("screenshots: " + ", ".join(run.shots))
-        if run.fail.lines:
-            report_failure(run)
-            return 1
-        if not opts.keep:
-            shutil.rmtree(run.workdir, ignore_errors=True)
-        return 0
 
+def run_demo(opts):
+    """--demo: one run for a person to watch, told step by step; returns the
+    exit status (2 for an unknown name, after listing the short names)."""
+    found = find_run(opts.demo)
+    if found is None:
+        print(f"no case {opts.demo}; one of:", file=sys.stderr)
+        for name, case, w, p in all_runs():
+            if p == "yes":
+                print(f"  {w}-{re.sub(r'^(9x|nt5)-', '', case.name)}", file=sys.stderr)
+        return 2
+    run = Run(*found, opts)
+    print(f"{run.name}: {run.case.description}")
+    machine = run.execute()
+    print_demo(run, machine)
+    if run.fail.lines:
+        report_failure(run)
+        return 1
+    if not opts.keep:
+        shutil.rmtree(run.workdir, ignore_errors=True)
+    return 0
+
+
+def print_demo(run, machine):
+    """What a demo run did: the footprint before and after, each box with
+    its answer, the restart request and the screenshots."""
+    print("\nThe product's footprint, before and after:")
+    print("\n".join(run.footprint_table(machine)))
+    answers = iter(run.case.boxes)
+    for ev in run.boxes_seen():
+        answer = next(answers, ("", "ok"))[1]
+        print(f"\nMessage box \"{ev['caption']}\", answered {answer.upper()}:")
+        for line in ev["text"].split("\r\n"):
+            print(f"  | {line}")
+    if not run.boxes_seen():
+        print("\nNo message box.")
+    restarted = any(c[0] == "user32.ExitWindowsEx" for c in run.calls)
+    print(f"Restart requested: {'yes' if restarted else 'no'}")
+    if run.shots:
+        print("screenshots: " + ", ".join(run.shots))
+
+
+def run_named(opts):
+    """The runs named on the command line, one after the other; returns the
+    exit status: 0 if all passed, else that of the last that did not: 1
+    for a failed run, 2 for a name that is no run."""
     by_name = {r[0]: r for r in all_runs()}
     status = 0
     for name in opts.runs:
@@ -1006,6 +1207,17 @@ def main():
             if not opts.keep:
                 shutil.rmtree(run.workdir, ignore_errors=True)
     return status
+
+
+def main():
+    ap = argument_parser()
+    opts = ap.parse_args()
+    if opts.list:
+        for name, *_ in all_runs():
+            print(name)
+        return 0
+    prepare(ap, opts)
+    return run_demo(opts) if opts.demo else run_named(opts)
 
 
 if __name__ == "__main__":
