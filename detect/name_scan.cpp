@@ -1,5 +1,6 @@
-// Horspool's search: the window's key byte alone decides, through a 256-byte
-// table, how far the window can move without passing an occurrence. Plain
+// Horspool's search keyed on two bytes of the window instead of one: a pair
+// of the text's characters is far rarer in an INF file than either of them,
+// so nearly every window moves on by almost the text's whole length. Plain
 // scalar code: the oldest Windows 95 PCs have no SSE, and Windows 95 would
 // not enable it anyway.
 #include "name_scan.h"
@@ -9,96 +10,134 @@
 namespace
 {
 
+// How far a window may move, by a hash of its two key bytes. In .bss, so
+// that the exe's file does not grow; the program runs one scan at a time.
+// Pairs that share an entry get the shortest distance of any of them, which
+// is always safe: the hash costs skips, never answers.
+BYTE g_abShift[4096];
+
+// Keeps the first byte's low five bits, so that both cases of a letter there
+// share an entry, and the second byte whole.
+inline unsigned PairIndex(unsigned a, unsigned b)
+{
+    return ((a << 7) ^ b) & 0xFFF;
+}
+
 inline bool IsLetterAZ(BYTE c)
 {
     return static_cast<BYTE>((c | 0x20) - 'a') < 26;
 }
 
-// The key byte of the window is its last: the text's last character. A byte
-// the text does not hold lets the window pass it whole; the other case of a
-// letter moves it as the letter does. The key's own entry is 0, so that the
-// loop stops only on a window whose key byte matches; when the rest does
-// not, the window moves on by one byte (the key's own shift would save too
-// little to pay for its code).
-BOOL ScanAnsi(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars)
+// From the window whose second key byte is at p on, the first that the
+// table marks 0 (its second key byte), or NULL when the windows run out
+// first; cbLeft bytes lie between p and the last window's second key byte.
+// Nearly every window moves on by sMax, and moving by that constant makes
+// the next window's place independent of the bytes just loaded, so the
+// processor fetches ahead instead of waiting on each load in turn; two such
+// steps a turn halve the loop's own work. A function of its own, so that its
+// few values stay in registers.
+__attribute__((noinline)) const BYTE* NextCandidate(const BYTE* p, DWORD cbLeft, unsigned sMax,
+                                                    int d)
 {
-    if (cb < nChars)
-        return FALSE;
-    BYTE abShift[256];
-    RtFill(abShift, static_cast<int>(nChars), sizeof(abShift));
-    const unsigned iKey = nChars - 1;
-    for (unsigned i = 0; i <= iKey; ++i) {
-        BYTE c = static_cast<BYTE>(pszText[i]);
-        abShift[c] = static_cast<BYTE>(iKey - i);
-        if (IsLetterAZ(c))
-            abShift[c ^ 0x20] = static_cast<BYTE>(iKey - i);
-    }
-    // Folded ANSI text holds the text's common letters and the blank, so
-    // the bytes that let the window pass whole come in short runs: the
-    // distance is taken from the table at every step.
-    const BYTE* pKey = pData + iKey;
-    const DWORD kLast = cb - nChars;
-    for (DWORD k = 0; k <= kLast;) {
-        unsigned s = abShift[pKey[k]];
-        if (s == 0) {
-            if (RtStrNICmp(reinterpret_cast<const char*>(pData + k), pszText, nChars) == 0)
-                return TRUE;
-            s = 1;
+    for (;;) {
+        unsigned s = g_abShift[PairIndex(p[-d], *p)];
+        if (s == sMax) {
+            if (__builtin_sub_overflow(cbLeft, sMax, &cbLeft))
+                return NULL;
+            p += sMax;
+            s = g_abShift[PairIndex(p[-d], *p)];
+            if (s == sMax) {
+                if (__builtin_sub_overflow(cbLeft, sMax, &cbLeft))
+                    return NULL;
+                p += sMax;
+                continue;
+            }
         }
-        k += s;
+        if (s == 0)
+            return p;
+        if (__builtin_sub_overflow(cbLeft, s, &cbLeft))
+            return NULL;
+        p += s;
     }
-    return FALSE;
 }
 
-// The key byte is the last character's low byte, not the zero after it: in
-// ASCII text in UTF-16 every other byte is zero, and a zero key would move
-// the window one byte at a time. A byte the text does not hold moves it an
-// even distance, so that its key stays on the character bytes.
-BOOL ScanUtf16(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars)
+// The byte at offset i of the text in its form: ANSI, or UTF-16 (each
+// character, then a zero).
+inline BYTE TextByte(const char* pszText, unsigned wide, unsigned i)
 {
-    const DWORD cbText = 2 * nChars;
-    if (cb < cbText)
-        return FALSE;
-    const unsigned iKey = cbText - 2;
-    BYTE abShift[256];
-    RtFill(abShift, static_cast<int>(iKey), sizeof(abShift));
-    // The zeros: the last one before the key is next to it.
-    abShift[0] = 1;
-    for (unsigned i = 0; i < nChars; ++i)
-        abShift[static_cast<BYTE>(pszText[i])] = static_cast<BYTE>(iKey - 2 * i);
+    return (i & wide) ? 0 : static_cast<BYTE>(pszText[i >> wide]);
+}
 
-    const BYTE* pKey = pData + iKey;
-    const DWORD kLast = cb - cbText;
-    for (DWORD k = 0; k <= kLast;) {
-        // Nearly every byte of UTF-16 text is one the exact text does not
-        // hold. Moving by the constant distance such a byte allows makes the
-        // next position independent of the byte just loaded, so the
-        // processor fetches ahead instead of waiting on each load in turn.
-        while (abShift[pKey[k]] == iKey) {
-            k += iKey;
-            if (k > kLast)
-                return FALSE;
-        }
-        unsigned s = abShift[pKey[k]];
-        if (s == 0) {
-            const BYTE* pWindow = pData + k;
-            unsigned i = 0;
-            while (i < nChars && pWindow[2 * i] == static_cast<BYTE>(pszText[i]) &&
-                   pWindow[2 * i + 1] == 0)
-                ++i;
-            if (i == nChars)
-                return TRUE;
-            s = 1;
-        }
-        k += s;
-    }
-    return FALSE;
+// 0x20 where ANSI folds the text's byte c (a letter A to Z in either case),
+// else 0: the bit in which the other byte that matches c differs from it.
+inline BYTE FoldBit(unsigned wide, BYTE c)
+{
+    return !wide && IsLetterAZ(c) ? 0x20 : 0;
 }
 
 } // namespace
 
 BOOL ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars, ScanForm form)
 {
-    return form == SCAN_UTF16_EXACT ? ScanUtf16(pData, cb, pszText, nChars)
-                                    : ScanAnsi(pData, cb, pszText, nChars);
+    const unsigned wide = form == SCAN_UTF16_EXACT ? 1 : 0;
+    const DWORD cbText = nChars << wide;
+    if (cb < cbText)
+        return FALSE;
+    // The key bytes of the window: its last character's first byte (never
+    // the zero after it, which every character of ASCII text in UTF-16
+    // shares) and the one d bytes before, three characters back. INF files
+    // of USB devices are full of "USB", the text's own ending, and a key of
+    // two neighbours from it would stop at each.
+    const unsigned d = (nChars > 3 ? 3 : nChars - 1) << wide;
+    const unsigned iKey2 = cbText - 1 - wide;
+    const unsigned iKey1 = iKey2 - d;
+    // Moved on by iKey2 + 1, the window has both key bytes behind it, so no
+    // occurrence can start in between. In UTF-16 the distances are made
+    // even (rounded down, which is always safe), so that the key bytes stay
+    // on the characters and off the zeros.
+    const unsigned sMax = iKey2 + 1 - wide;
+
+    // A window moved on by t has text byte iKey - t over each key byte, or
+    // none where that is negative (any byte fits). Every pair the text can
+    // put there gets t, from the longest distance to the shortest, so that
+    // each entry keeps the shortest; 0 marks a window to compare whole. The
+    // second byte is entered in both cases where ANSI folds it; the first
+    // needs no other case, PairIndex gives both the same entry.
+    RtFill(g_abShift, static_cast<int>(sMax), sizeof(g_abShift));
+    for (unsigned t = sMax; t-- > 0;) {
+        // The odd 1 stays: it takes a window off the zeros.
+        const BYTE s = static_cast<BYTE>(t > 1 ? t & ~wide : t);
+        const BYTE c2 = TextByte(pszText, wide, iKey2 - t);
+        for (unsigned v = 0, b = c2; v < 2; ++v, b ^= FoldBit(wide, c2)) {
+            unsigned a = 0, aEnd = 256;
+            if (t <= iKey1) {
+                a = TextByte(pszText, wide, iKey1 - t);
+                aEnd = a + 1;
+            }
+            for (; a < aEnd; ++a)
+                g_abShift[PairIndex(a, b)] = s;
+        }
+    }
+
+    // p is on the window's second key byte, from the first window to the
+    // last; the first key byte is d bytes before it.
+    const BYTE* p = pData + iKey2;
+    const BYTE* const pLast = pData + (cb - cbText) + iKey2;
+    for (;;) {
+        p = NextCandidate(p, static_cast<DWORD>(pLast - p), sMax, static_cast<int>(d));
+        if (p == NULL)
+            return FALSE;
+        const BYTE* pWindow = p - iKey2;
+        unsigned i = 0;
+        for (; i < cbText; ++i) {
+            const BYTE c = TextByte(pszText, wide, i);
+            if ((pWindow[i] ^ c) & ~FoldBit(wide, c))
+                break;
+        }
+        if (i == cbText)
+            return TRUE;
+        if (p == pLast)
+            return FALSE;
+        ++p;
+    }
 }

@@ -1,7 +1,8 @@
 // A skip-based search for a short text in the bytes of a file, for the
 // content test of OEM INF copies. Its answers are those of the plain rule
 // that compares the text at every offset k from 0 to cb - (bytes the text
-// occupies), the last included; it looks at far fewer bytes on the way.
+// occupies), the last included; it reads two bytes of a window and nearly
+// always moves on by almost the text's whole length.
 #pragma once
 
 #include <windows.h>
@@ -18,4 +19,5 @@ enum ScanForm {
 // True when pData[0..cb) holds the nChars characters of pszText in the given
 // form. pszText holds no zero byte among them; nChars is 2 to 127. Reads no
 // byte outside pData[0..cb); a buffer shorter than the text never matches.
+// Uses a table of the module's own, so one scan runs at a time.
 BOOL ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars, ScanForm form);

@@ -1,18 +1,29 @@
 // KR420Bench: figures for the OEM INF content scan and the host work of
-// detection, each the median of repeated runs, printed side by side with
-// the plain per-offset rule. It fails (exit 1) only when a result differs
-// from the plain rule or a host-work count differs from its formula; the
-// timings are figures, never a verdict.
+// detection, printed side by side with the plain per-offset rule. A timed
+// sample repeats one piece of work until it lasts at least 20 ms, so that
+// neither the timer's resolution nor a stray interruption decides it; fast
+// and plain samples alternate, and each figure is the median of 21 with the
+// lowest and highest ratio beside it. It fails (exit 1) only when a result
+// differs from the plain rule or a host-work count differs from its formula;
+// the timings are figures, never a verdict.
+//
+//   KR420Bench.exe                  the figures; the last line is
+//                                   "scan speedup: N.N", the smaller ratio
+//   KR420Bench.exe --write-oem DIR  writes the 256 OEM copies of 64 KiB that
+//                                   the figures scan, as DIR\oemN.inf, for
+//                                   the whole program's timing under Wine
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/uninst_dlg.h"
 #include "detect/footprint.h"
+#include "detect/name_scan.h"
 #include "host/host.h"
 #include "tests/perf/inf_text.h"
 #include "tests/perf/perf_machines.h"
@@ -23,6 +34,11 @@ namespace
 {
 
 const double kMiB = 1024.0 * 1024.0;
+const int kSamples = 21;
+// Each sample is made to last about 25 ms, so that every one of them stays
+// above 20 ms when the machine runs a little faster than at calibration.
+const double kMinSample = 0.020;
+const double kAimSample = 0.025;
 int g_failures = 0;
 
 double Now()
@@ -48,48 +64,141 @@ void Fail(const std::string& what)
     ++g_failures;
 }
 
-struct Side {
-    double fastSeconds;
-    double plainSeconds;
+// One piece of work and the answer it must give every time.
+struct Work {
+    Work(std::function<bool()> f, bool bExpected) : run(f), expected(bExpected) {}
+    std::function<bool()> run;
+    bool expected;
+    int wrong = 0; // runs that gave another answer
+
+    // Seconds for reps runs back to back.
+    double Time(int reps)
+    {
+        double t0 = Now();
+        for (int r = 0; r < reps; ++r)
+            wrong += run() != expected;
+        return Now() - t0;
+    }
+
+    // How many runs make one sample of about kAimSample.
+    int Calibrate()
+    {
+        int reps = 1;
+        for (;;) {
+            double t = Time(reps);
+            if (t >= kAimSample)
+                return reps;
+            reps = Grown(reps, t);
+        }
+    }
+
+    // Seconds per run over one sample of at least kMinSample: when the
+    // machine has become faster since the calibration, *pReps grows and
+    // the sample is taken again. *pSample is the sample's length.
+    double Sample(int* pReps, double* pSample)
+    {
+        double t = Time(*pReps);
+        while (t < kMinSample) {
+            *pReps = Grown(*pReps, t);
+            t = Time(*pReps);
+        }
+        *pSample = t;
+        return t / *pReps;
+    }
+
+    static int Grown(int reps, double t)
+    {
+        double grow = t > 0 ? kAimSample * 1.05 / t : 100.0;
+        return std::max(reps + 1, static_cast<int>(reps * std::min(grow, 100.0)));
+    }
 };
 
-// The product's ContainsProductName and the plain rule on the same buffer,
-// alternating run by run so that both see the same machine state. The
-// host's IsTextUnicode answer is fixed to the one it gives for the buffer:
-// the same call is made on both sides and is not the scan's work.
-Side CompareScans(sim::Machine& m, CUninstallDlg& dlg, const std::string& buf, int runs)
+struct Comparison {
+    double fast = 0, plain = 0;          // medians of seconds per run
+    double ratio = 0, low = 0, high = 0; // median, lowest and highest plain/fast
+    int fastReps = 0, plainReps = 0;
+    double shortest = 0; // the shortest sample, in seconds
+};
+
+// kSamples samples of each, alternating which goes first, every sample
+// timed over enough runs to last kAimSample. The ratio of each pair of
+// neighbouring samples is one observation of the speedup.
+Comparison Compare(Work& fast, Work& plain)
+{
+    Comparison c;
+    c.fastReps = fast.Calibrate();
+    c.plainReps = plain.Calibrate();
+    std::vector<double> f, p, ratios;
+    c.shortest = 1e9;
+    for (int s = 0; s < kSamples; ++s) {
+        double tf, tp, lf, lp;
+        if (s % 2 == 0) {
+            tf = fast.Sample(&c.fastReps, &lf);
+            tp = plain.Sample(&c.plainReps, &lp);
+        } else {
+            tp = plain.Sample(&c.plainReps, &lp);
+            tf = fast.Sample(&c.fastReps, &lf);
+        }
+        c.shortest = std::min(c.shortest, std::min(lf, lp));
+        f.push_back(tf);
+        p.push_back(tp);
+        ratios.push_back(tp / tf);
+    }
+    c.fast = Median(f);
+    c.plain = Median(p);
+    c.ratio = Median(ratios);
+    c.low = *std::min_element(ratios.begin(), ratios.end());
+    c.high = *std::max_element(ratios.begin(), ratios.end());
+    return c;
+}
+
+void CheckAnswers(const char* what, const Work& fast, const Work& plain)
+{
+    if (fast.expected != plain.expected || fast.wrong || plain.wrong)
+        Fail(std::string(what) + ": the scan differs from the plain rule");
+}
+
+void ReportSamples(const Comparison& c)
+{
+    std::printf(
+        "    %d samples each, fast %d and plain %d runs a sample, shortest sample %.1f ms\n",
+        kSamples, c.fastReps, c.plainReps, c.shortest * 1e3);
+}
+
+// ContainsProductName against the plain rule on one buffer. The host's
+// IsTextUnicode answer is fixed to the one it gives for the buffer: the same
+// call is made on both sides and is not the scan's work.
+double CompareContains(sim::Machine& m, CUninstallDlg& dlg, const char* what,
+                       const std::string& buf)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(buf.data());
     DWORD cb = static_cast<DWORD>(buf.size());
     m.isTextUnicodeOverride = -1;
     m.isTextUnicodeOverride = HostIsTextUnicode(p, static_cast<int>(cb));
-    std::vector<double> fast, plain;
-    for (int r = 0; r < runs; ++r) {
-        m.ClearRecord();
-        double t0 = Now();
-        BOOL f = dlg.ContainsProductName(p, cb);
-        double t1 = Now();
-        bool q = perf::PlainContainsRule(p, cb, fp::SearchPattern, fp::kSearchPatternChars);
-        double t2 = Now();
-        fast.push_back(t1 - t0);
-        plain.push_back(t2 - t1);
-        if ((f != FALSE) != q) {
-            Fail("ContainsProductName differs from the plain rule");
-            break;
-        }
-    }
+    bool expected = perf::PlainContainsRule(p, cb, fp::SearchPattern, fp::kSearchPatternChars);
+    // The simulated host records each call; the record is emptied as it
+    // goes, so that it never grows into the figures.
+    Work fast{[&] {
+                  m.ops.clear();
+                  return dlg.ContainsProductName(p, cb) != FALSE;
+              },
+              expected};
+    Work plain{[&] {
+                   m.ops.clear();
+                   return perf::PlainContainsRule(p, cb, fp::SearchPattern,
+                                                  fp::kSearchPatternChars);
+               },
+               expected};
+    Comparison c = Compare(fast, plain);
     m.isTextUnicodeOverride = -1;
-    return Side{Median(fast), Median(plain)};
-}
-
-double ReportScan(const char* what, const std::string& buf, const Side& s)
-{
+    CheckAnswers(what, fast, plain);
     double mib = buf.size() / kMiB;
-    double ratio = s.plainSeconds / s.fastSeconds;
-    std::printf("  %-34s fast %8.1f MiB/s (%7.3f ms)   plain %7.1f MiB/s (%7.3f ms)   ratio %.1f\n",
-                what, mib / s.fastSeconds, s.fastSeconds * 1e3, mib / s.plainSeconds,
-                s.plainSeconds * 1e3, ratio);
-    return ratio;
+    std::printf("  %-32s fast %8.1f MiB/s (%7.4f ms)   plain %7.1f MiB/s (%7.3f ms)\n"
+                "    ratio %.1f (lowest %.1f, highest %.1f)\n",
+                what, mib / c.fast, c.fast * 1e3, mib / c.plain, c.plain * 1e3, c.ratio, c.low,
+                c.high);
+    ReportSamples(c);
+    return c.ratio;
 }
 
 // The name at the start, at the very end, and one byte short of the end:
@@ -111,54 +220,122 @@ void CheckEdges(CUninstallDlg& dlg, const std::string& buf, bool bWide)
     }
 }
 
+// The OEM copies of the Windows 2000 machine, as perf::BuildNt5 makes them.
+std::vector<std::string> OemCopies(const perf::Nt5Machine& w)
+{
+    sim::Machine m;
+    perf::BuildNt5(m, w);
+    std::vector<std::string> copies;
+    for (int n = 0; n < perf::kInstances; n += w.nStep) {
+        const sim::File* f = m.FindFile(perf::OemPath(m, n));
+        if (f)
+            copies.push_back(f->bytes);
+    }
+    return copies;
+}
+
+int WriteOemCopies(const char* dir)
+{
+    std::vector<std::string> copies = OemCopies(perf::kNt5Machines[0]);
+    for (size_t n = 0; n < copies.size(); ++n) {
+        std::string path = std::string(dir) + "\\oem" + std::to_string(n) + ".inf";
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+        DWORD done = 0;
+        BOOL ok =
+            h != INVALID_HANDLE_VALUE &&
+            WriteFile(h, copies[n].data(), static_cast<DWORD>(copies[n].size()), &done, NULL) &&
+            done == copies[n].size();
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        if (!ok) {
+            std::printf("cannot write %s (error %lu)\n", path.c_str(), GetLastError());
+            return 1;
+        }
+    }
+    std::printf("%u OEM copies written to %s\n", static_cast<unsigned>(copies.size()), dir);
+    return 0;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::printf(
-        "KR420Bench: medians of repeated runs, the product's code against the plain rule\n");
+    if (argc == 3 && std::strcmp(argv[1], "--write-oem") == 0)
+        return WriteOemCopies(argv[2]);
+    std::printf("KR420Bench: the product's code against the plain rule; each figure the median"
+                " of %d samples of at least %.0f ms\n",
+                kSamples, kMinSample * 1e3);
 
     // --- The content scan.
-    const int kScanRuns = 41;
     std::string ansi = perf::InfLikeText(1 << 20, 42);
     std::string wide = perf::Utf16Of(perf::InfLikeText((1 << 19) - 1, 43));
     sim::Machine scanHost;
     sim::Scope scanScope(scanHost);
     CUninstallDlg scanDlg;
-    std::printf("\nContainsProductName, 1 MiB without a match, %d runs each:\n", kScanRuns);
-    double rAnsi =
-        ReportScan("INF-like ANSI text", ansi, CompareScans(scanHost, scanDlg, ansi, kScanRuns));
-    double rWide = ReportScan("INF-like UTF-16 text (with BOM)", wide,
-                              CompareScans(scanHost, scanDlg, wide, kScanRuns));
+    std::printf("\nContainsProductName, 1 MiB without a match, fast and plain interleaved:\n");
+    double rAnsi = CompareContains(scanHost, scanDlg, "INF-like ANSI text", ansi);
+    double rWide = CompareContains(scanHost, scanDlg, "INF-like UTF-16 text (with BOM)", wide);
     CheckEdges(scanDlg, ansi, false);
     CheckEdges(scanDlg, wide, true);
 
-    // --- The whole DetectOnNt5.
-    const int kDetectRuns = 7;
+    // --- The scan alone over the OEM copies of the Windows 2000 machine:
+    // the part of DetectOnNt5's wait that is the program's own work.
     const perf::Nt5Machine& big = perf::kNt5Machines[0];
+    {
+        std::vector<std::string> copies = OemCopies(big);
+        auto scanAll = [&copies](bool bPlain) {
+            bool any = false;
+            for (const std::string& c : copies) {
+                const BYTE* p = reinterpret_cast<const BYTE*>(c.data());
+                any |= bPlain ? perf::PlainAnsiRule(p, c.size(), fp::SearchPattern,
+                                                    fp::kSearchPatternChars)
+                              : ScanForText(p, static_cast<DWORD>(c.size()), fp::SearchPattern,
+                                            fp::kSearchPatternChars, SCAN_ANSI_FOLDED) != FALSE;
+            }
+            return any;
+        };
+        Work fast{[&] { return scanAll(false); }, false};
+        Work plain{[&] { return scanAll(true); }, false};
+        Comparison c = Compare(fast, plain);
+        CheckAnswers("the OEM copies", fast, plain);
+        double mib = copies.size() * big.cbFile / kMiB;
+        std::printf("\nScanForText (ANSI) over the %u OEM copies of the Windows 2000 machine:\n",
+                    static_cast<unsigned>(copies.size()));
+        std::printf("  OEM copies, %.0f MiB: %.3f ms (plain rule %.1f ms)\n", mib, c.fast * 1e3,
+                    c.plain * 1e3);
+        ReportSamples(c);
+    }
+
+    // --- The whole DetectOnNt5 on the simulated machine.
     {
         sim::Machine m;
         perf::BuildNt5(m, big);
         sim::Scope scope(m);
-        std::vector<double> times;
         size_t peak = 0;
-        for (int r = 0; r < kDetectRuns; ++r) {
-            CUninstallDlg dlg;
-            m.ClearRecord();
-            m.peakBytesAllocated = 0;
-            double t0 = Now();
-            DetectionVerdict v = dlg.DetectOnNt5();
-            times.push_back(Now() - t0);
-            peak = std::max(peak, m.peakBytesAllocated);
-            if (v != 0 || dlg.m_nRemoveCount != 0)
-                Fail("DetectOnNt5 found the product in copies that do not name it");
-        }
+        CUninstallDlg dlg;
+        Work detect{[&] {
+                        m.ClearRecord();
+                        m.peakBytesAllocated = 0;
+                        dlg.m_nRemoveCount = 0;
+                        DetectionVerdict v = dlg.DetectOnNt5();
+                        peak = std::max(peak, m.peakBytesAllocated);
+                        return v != 0 || dlg.m_nRemoveCount != 0;
+                    },
+                    false};
+        int reps = detect.Calibrate();
+        std::vector<double> times;
+        double length;
+        for (int s = 0; s < kSamples; ++s)
+            times.push_back(detect.Sample(&reps, &length));
+        if (detect.wrong)
+            Fail("DetectOnNt5 found the product in copies that do not name it");
         double t = Median(times);
         double mib = perf::kInstances * big.cbFile / kMiB;
-        std::printf("\nDetectOnNt5 on the simulated machine, %s, %d runs:\n", big.name,
-                    kDetectRuns);
-        std::printf("  %.1f ms for %.0f MiB (%.0f MiB/s through the simulated host);"
+        std::printf("\nDetectOnNt5 on the simulated machine, %s, %d samples of %d runs:\n",
+                    big.name, kSamples, reps);
+        std::printf("  %.2f ms for %.0f MiB (%.0f MiB/s through the simulated host);"
                     " peak bytes held %lu (largest file %lu)\n",
                     t * 1e3, mib, mib / t, static_cast<unsigned long>(peak),
                     static_cast<unsigned long>(big.cbFile));
@@ -191,6 +368,7 @@ int main()
 
     if (g_failures)
         std::printf("\n%d result(s) differ: see FAILED above\n", g_failures);
-    std::printf("\nscan speedup: %.1f\n", std::min(rAnsi, rWide));
+    std::printf("\nscan ratios: ANSI %.1f, UTF-16 %.1f\n", rAnsi, rWide);
+    std::printf("scan speedup: %.1f\n", std::min(rAnsi, rWide));
     return g_failures ? 1 : 0;
 }

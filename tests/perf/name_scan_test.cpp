@@ -1,8 +1,9 @@
 // The skip-based scan against the plain per-offset rule: every length from 0
-// to 64 with the text at every offset, adversarial fills that defeat skips,
-// and random buffers over the text's own bytes. Every buffer lies against a
-// no-access page on one side, so a read outside it faults. The seed is
-// fixed (KR420_SEED overrides it) and printed.
+// to 64 with the text at every offset (odd ones too), adversarial fills that
+// defeat skips, random buffers over the text's own bytes and over bytes that
+// share its table entries, and the text at the end of long skipping runs.
+// Every buffer lies against a no-access page on one side, so a read outside
+// it faults. The seed is fixed (KR420_SEED overrides it) and printed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,16 @@ namespace
 
 using perf::GuardedArea;
 
+// 127 characters, the most a text may have: the longest distances, 252
+// bytes in UTF-16, still fit the scan's table.
+std::string LongestText()
+{
+    std::string s;
+    while (s.size() < 126)
+        s += "x-";
+    return s + "y";
+}
+
 // The product's own text, and texts whose repeats, letters of both cases and
 // neighbours of the letter ranges make a wrong shift table show.
 const std::vector<std::string>& Texts()
@@ -31,14 +42,15 @@ const std::vector<std::string>& Texts()
     static const std::vector<std::string> texts = {
         std::string(fp::SearchPattern, fp::kSearchPatternChars),
         "Zz",
+        "a-A", // three characters: the key bytes are closer than in a longer text
         "aaaa",
         "aBaBa",
         "abcab",
+        "abcabcab", // the key pair, its last and fourth-last characters, comes twice
         "KKKKR",
         "@[`{",          // the bytes next to A-Z and a-z, which do not fold
         "\x82\xa0k\x82", // Shift-JIS lead bytes around a letter
-        "x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-"
-        "x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-y", // 127
+        LongestText(),
     };
     return texts;
 }
@@ -220,6 +232,59 @@ TEST_F(Scan, RandomBuffersAgreeWithThePlainRule)
                 }
                 Check(buf, text, form);
             }
+}
+
+// Buffers of zeros and bytes one bit away from the text's own: the pairs a
+// small hash of two key bytes puts in the same entry as the text's pairs (a
+// letter's other case, bytes 0x80 apart, ...), so that windows meet entries
+// that other pairs set. The text is planted, whole or cut, at random.
+TEST_F(Scan, BytesOneBitFromTheTextsOwn)
+{
+    std::mt19937 g(Seed() + 3);
+    for (const std::string& text : Texts())
+        for (ScanForm form : kForms) {
+            const std::string own = Encode(text, form, g);
+            std::string alphabet = own + std::string(1, '\0');
+            for (char c : own)
+                for (int bit = 0; bit < 8; ++bit)
+                    alphabet += static_cast<char>(c ^ (1 << bit));
+            for (int i = 0; i < 2000; ++i) {
+                size_t len = g() % 400;
+                std::string buf(len, '\0');
+                for (char& c : buf)
+                    c = alphabet[g() % alphabet.size()];
+                std::string enc = Encode(text, form, g);
+                if (g() % 2 && enc.size() <= len) {
+                    size_t cut = g() % 3 ? enc.size() : 1 + g() % enc.size();
+                    buf.replace(g() % (len - enc.size() + 1), cut, enc, 0, cut);
+                }
+                Check(buf, text, form);
+            }
+        }
+}
+
+// Long runs of windows that move on whole, then the text at the very end,
+// one byte before it, or cut short by the end; over lengths that put the
+// last window at every place of a move, so that no bound of the skips is
+// off by one.
+TEST_F(Scan, TheTextAtTheEndAfterLongSkips)
+{
+    std::mt19937 g(Seed() + 4);
+    for (const std::string& text : Texts())
+        for (ScanForm form : kForms) {
+            const std::string enc = Encode(text, form, g);
+            for (size_t len = 1000; len < 1000 + 2 * enc.size() + 4; ++len) {
+                const std::string fill(len, '~'); // a byte that no text holds
+                std::string atEnd = fill, early = fill, cut = fill;
+                atEnd.replace(len - enc.size(), enc.size(), enc);
+                early.replace(len - enc.size() - 1, enc.size(), enc);
+                cut.replace(len - enc.size() + 1, enc.size() - 1, enc, 0, enc.size() - 1);
+                EXPECT_FALSE(Check(fill, text, form)) << len;
+                EXPECT_TRUE(Check(atEnd, text, form)) << len;
+                EXPECT_TRUE(Check(early, text, form)) << len;
+                EXPECT_FALSE(Check(cut, text, form)) << len;
+            }
+        }
 }
 
 TEST_F(Scan, InfLikeTextWithAndWithoutTheName)
