@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "detect/footprint.h"
 #include "host/host.h"
 #include "tests/perf/inf_text.h"
@@ -57,7 +57,7 @@ struct Side {
 // alternating run by run so that both see the same machine state. The
 // host's IsTextUnicode answer is fixed to the one it gives for the buffer:
 // the same call is made on both sides and is not the scan's work.
-Side CompareScans(sim::Machine& m, CUninstallDlg& dlg, const std::string& buf, int runs)
+Side CompareScans(sim::Machine& m, CInstallation& inst, const std::string& buf, int runs)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(buf.data());
     DWORD cb = static_cast<DWORD>(buf.size());
@@ -67,7 +67,7 @@ Side CompareScans(sim::Machine& m, CUninstallDlg& dlg, const std::string& buf, i
     for (int r = 0; r < runs; ++r) {
         m.ClearRecord();
         double t0 = Now();
-        BOOL f = dlg.ContainsProductName(p, cb);
+        bool f = inst.ContainsProductName(p, cb);
         double t1 = Now();
         bool q = perf::PlainContainsRule(p, cb, fp::SearchPattern, fp::kSearchPatternChars);
         double t2 = Now();
@@ -94,7 +94,7 @@ double ReportScan(const char* what, const std::string& buf, const Side& s)
 
 // The name at the start, at the very end, and one byte short of the end:
 // both rules must agree there too.
-void CheckEdges(CUninstallDlg& dlg, const std::string& buf, bool bWide)
+void CheckEdges(CInstallation& inst, const std::string& buf, bool bWide)
 {
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
     const std::string enc = bWide ? perf::WideText(name.c_str(), fp::kSearchPatternChars) : name;
@@ -106,7 +106,7 @@ void CheckEdges(CUninstallDlg& dlg, const std::string& buf, bool bWide)
     for (const std::string& v : variants) {
         const BYTE* p = reinterpret_cast<const BYTE*>(v.data());
         bool q = perf::PlainContainsRule(p, v.size(), fp::SearchPattern, fp::kSearchPatternChars);
-        if ((dlg.ContainsProductName(p, static_cast<DWORD>(v.size())) != FALSE) != q)
+        if (inst.ContainsProductName(p, static_cast<DWORD>(v.size())) != q)
             Fail("ContainsProductName differs from the plain rule at the buffer's edge");
     }
 }
@@ -125,14 +125,14 @@ int main()
     std::string wide = perf::Utf16Of(perf::InfLikeText((1 << 19) - 1, 43));
     sim::Machine scanHost;
     sim::Scope scanScope(scanHost);
-    CUninstallDlg scanDlg;
+    CInstallation scanInst;
     std::printf("\nContainsProductName, 1 MiB without a match, %d runs each:\n", kScanRuns);
     double rAnsi =
-        ReportScan("INF-like ANSI text", ansi, CompareScans(scanHost, scanDlg, ansi, kScanRuns));
+        ReportScan("INF-like ANSI text", ansi, CompareScans(scanHost, scanInst, ansi, kScanRuns));
     double rWide = ReportScan("INF-like UTF-16 text (with BOM)", wide,
-                              CompareScans(scanHost, scanDlg, wide, kScanRuns));
-    CheckEdges(scanDlg, ansi, false);
-    CheckEdges(scanDlg, wide, true);
+                              CompareScans(scanHost, scanInst, wide, kScanRuns));
+    CheckEdges(scanInst, ansi, false);
+    CheckEdges(scanInst, wide, true);
 
     // --- The whole DetectOnNt5.
     const int kDetectRuns = 7;
@@ -144,14 +144,14 @@ int main()
         std::vector<double> times;
         size_t peak = 0;
         for (int r = 0; r < kDetectRuns; ++r) {
-            CUninstallDlg dlg;
+            CInstallation inst;
             m.ClearRecord();
             m.peakBytesAllocated = 0;
             double t0 = Now();
-            DetectionVerdict v = dlg.DetectOnNt5();
+            DetectionVerdict v = inst.DetectOnNt5();
             times.push_back(Now() - t0);
             peak = std::max(peak, m.peakBytesAllocated);
-            if (v != 0 || dlg.m_nRemoveCount != 0)
+            if (v != 0 || inst.m_nRemoveCount != 0)
                 Fail("DetectOnNt5 found the product in copies that do not name it");
         }
         double t = Median(times);
@@ -179,10 +179,10 @@ int main()
     }
     for (const perf::Nt5Machine& w : perf::kNt5Machines) {
         sim::Machine m;
-        CUninstallDlg dlg;
+        CInstallation inst;
         DetectionVerdict verdict;
         std::string report;
-        bool same = perf::DetectOnNt5CountsMatch(m, dlg, w, &verdict, &report);
+        bool same = perf::DetectOnNt5CountsMatch(m, inst, w, &verdict, &report);
         std::printf("  DetectOnNt5, Windows 2000, %s:\n    %s: %s\n", w.name, report.c_str(),
                     same ? "equal" : "DIFFERENT");
         if (!same)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
 #include "tests/perf/guard.h"
@@ -242,7 +242,7 @@ TEST_F(Scan, ContainsProductNameKeepsThePlainRule)
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
     sim::Machine m;
     sim::Scope scope(m);
-    CUninstallDlg dlg;
+    CInstallation inst;
     std::vector<std::string> bufs;
     for (int i = 0; i < 4000; ++i) {
         ScanForm form = (i & 1) ? SCAN_UTF16_EXACT : SCAN_ANSI_FOLDED;
@@ -262,7 +262,7 @@ TEST_F(Scan, ContainsProductNameKeepsThePlainRule)
             const BYTE* p = area_.Place(buf, atEnd);
             bool expected =
                 perf::PlainContainsRule(p, buf.size(), name.c_str(), fp::kSearchPatternChars);
-            EXPECT_EQ(expected, dlg.ContainsProductName(p, static_cast<DWORD>(buf.size())) != FALSE)
+            EXPECT_EQ(expected, inst.ContainsProductName(p, static_cast<DWORD>(buf.size())))
                 << buf.size() << " bytes: " << Hex(buf);
         }
 }
