@@ -70,7 +70,7 @@ LONG HostRegDeleteTree(const char* path);
 
 // True when path names an existing file that can be opened with access 0
 // (the handle is closed at once). A directory, a missing file and a missing
-// folder all give FALSE.
+// folder all give false.
 bool HostFileExists(const char* path);
 
 // Opens an existing file for reading, with no sharing. Returns
