@@ -12,7 +12,7 @@
 #include "tests/support/removal_list.h"
 #include "host/host.h"
 #include "tests/detect/detect_support.h"
-#include "tests/detect/guarded.h"
+#include "tests/support/guarded.h"
 #include "tests/detect/sim_seeder.h"
 #include "tests/sim/sim_machine.h"
 

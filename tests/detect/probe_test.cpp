@@ -11,7 +11,7 @@
 #include "detect/footprint.h"
 #include "detect/match.h"
 #include "tests/detect/detect_support.h"
-#include "tests/detect/guarded.h"
+#include "tests/support/guarded.h"
 #include "tests/sim/sim_machine.h"
 
 namespace

@@ -16,7 +16,7 @@
 #include "detect/match.h"
 #include "host/host.h"
 #include "tests/detect/detect_support.h"
-#include "tests/detect/guarded.h"
+#include "tests/support/guarded.h"
 #include "tests/detect/reference_model.h"
 #include "tests/sim/sim_machine.h"
 

@@ -14,7 +14,7 @@
 #include "detect/installation.h"
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
-#include "tests/perf/guard.h"
+#include "tests/support/guarded.h"
 #include "tests/perf/inf_text.h"
 #include "tests/perf/plain_rule.h"
 #include "tests/sim/sim_machine.h"
@@ -22,7 +22,6 @@
 namespace
 {
 
-using perf::GuardedArea;
 
 // The product's own text, and texts whose repeats, letters of both cases and
 // neighbours of the letter ranges make a wrong shift table show.
