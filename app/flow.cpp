@@ -3,7 +3,6 @@
 // offer the restart that the removal needs. Every path ends the dialog.
 #include "uninst_dlg.h"
 
-#include "../detect/footprint.h"
 #include "../framework/rt.h"
 #include "../host/host.h"
 #include "messages.h"
@@ -45,10 +44,10 @@ void CUninstallDlg::OnOK()
     DetectionVerdict v = DetectInstallation();
     if (IsInstalledVerdict(v)) {
         if (m_nOsKind == OS_WIN9X) {
-            RemoveOnWin9x();
+            m_run.RemoveOnWin9x();
             ShowOutcome();
         } else if (m_nOsKind == OS_NT5) {
-            BOOL bRemains = RemoveOnNt5();
+            bool bRemains = m_run.RemoveOnNt5();
             HostCloseDialog(m_hWnd);
             if (bRemains)
                 HostMessageBox(m_hWnd, g_szNotRemoved, g_szCaption, MB_OK | MB_ICONSTOP);
@@ -61,7 +60,7 @@ void CUninstallDlg::OnOK()
         // device, from which Windows would set the adapter up again: with it
         // gone, the removal is done once the machine restarts. Only a K6
         // that was never there means "not installed".
-        if (RemoveUsbEnum() != ERROR_FILE_NOT_FOUND)
+        if (m_run.RemoveUsbEnum() != ERROR_FILE_NOT_FOUND)
             ShowOutcome();
         else
             HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
@@ -74,33 +73,33 @@ void CUninstallDlg::OnOK()
 
 DetectionVerdict CUninstallDlg::DetectInstallation()
 {
-    m_bWdmInstall = FALSE;
-    m_bVxdInstall = FALSE;
+    m_run.m_bWdmInstall = false;
+    m_run.m_bVxdInstall = false;
     switch (m_nOsKind) {
     case OS_WIN9X:
-        return DetectOnWin9x();
+        return m_run.DetectOnWin9x();
     case OS_NT5:
-        return DetectOnNt5();
+        return m_run.DetectOnNt5();
     default:
         return 0;
     }
 }
 
-BOOL CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
+bool CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
 {
     // Found, or an INF file of it present: an instance without DeviceKey
     // beside it (0x03) does not make the rest of the installation any less
     // there. An instance without DeviceKey alone (0x02) is no installation
     // that removal knows how to take apart.
     const DetectionVerdict known = VERDICT_FOUND | VERDICT_INF_PRESENT | VERDICT_NO_DEVICE_KEY;
-    return (v & (VERDICT_FOUND | VERDICT_INF_PRESENT)) != 0 && (v & ~known) == 0 ? TRUE : FALSE;
+    return (v & (VERDICT_FOUND | VERDICT_INF_PRESENT)) != 0 && (v & ~known) == 0;
 }
 
 void CUninstallDlg::ShowOutcome()
 {
     // "Removed" is said only of what is gone: each file and key the removal
     // tried is looked at again first.
-    unsigned nLeft = m_deletions.LookAgain();
+    unsigned nLeft = m_run.m_deletions.LookAgain();
     // The confirmation goes first, so that the box stands alone on the screen.
     HostCloseDialog(m_hWnd);
     if (nLeft != 0) {
@@ -126,13 +125,14 @@ bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb) const
     unsigned nNamed = 0;
     char szPath[kPathBufferSize];
     bool bKey;
-    while (nNamed < kLeftoversNamed && m_deletions.GetLeft(nNamed, szPath, &bKey)) {
+    while (nNamed < kLeftoversNamed && m_run.m_deletions.GetLeft(nNamed, szPath, &bKey)) {
         text.Add(" ", bKey ? "HKEY_LOCAL_MACHINE\\" : "", szPath);
         ++nNamed;
     }
-    if (m_deletions.LeftCount() > nNamed) {
+    if (m_run.m_deletions.LeftCount() > nNamed) {
         char szMore[32];
-        if (RtFormat(szMore, sizeof(szMore), g_szMoreLeft, m_deletions.LeftCount() - nNamed) < 0)
+        if (RtFormat(szMore, sizeof(szMore), g_szMoreLeft, m_run.m_deletions.LeftCount() - nNamed) <
+            0)
             return false;
         text.Add(szMore);
     }

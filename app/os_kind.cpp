@@ -1,6 +1,6 @@
 #include "os_kind.h"
 
-int ClassifyHost(DWORD version)
+OsKind ClassifyHost(DWORD version)
 {
     const BYTE major = LOBYTE(LOWORD(version));
     const bool win9xLine = (version & 0x80000000UL) != 0; // also set on Win32s

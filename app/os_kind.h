@@ -10,4 +10,4 @@ enum OsKind {
 };
 
 // Classifies GetVersion's packed value.
-int ClassifyHost(DWORD version);
+OsKind ClassifyHost(DWORD version);

@@ -10,24 +10,11 @@ ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 CUninstallDlg::CUninstallDlg(CWnd* pParent)
-    : CDialog(CUninstallDlg::IDD, pParent), m_nOsKind(OS_OTHER), m_bWdmInstall(FALSE),
-      m_bVxdInstall(FALSE)
+    : CDialog(CUninstallDlg::IDD, pParent), m_hIcon(NULL), m_nOsKind(OS_OTHER)
 {
-    m_szDeviceKey[0] = '\0';
     CWinApp* pApp = GetWinApp();
-    m_hIcon = pApp ? pApp->LoadIcon(IDR_MAINFRAME) : NULL;
-    m_nRemoveCount = 0;
-}
-
-CUninstallDlg::~CUninstallDlg()
-{
-    for (unsigned i = 0; i < kRemovalSlots; ++i)
-        m_astrRemove[i].Empty();
-}
-
-void CUninstallDlg::DoDataExchange(CDataTransfer* pDX)
-{
-    CDialog::DoDataExchange(pDX); // no data-bound controls
+    if (pApp != NULL)
+        m_hIcon = pApp->LoadIcon(IDR_MAINFRAME);
 }
 
 BOOL CUninstallDlg::OnInitDialog()

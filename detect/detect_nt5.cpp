@@ -1,10 +1,11 @@
 // Detection on Windows 2000 and later NT 5.x: the product's INF files in the
 // Windows INF directory, and the numbered OEM copies the system made of
 // them, found by their contents. Their paths go to the removal list.
-#include "../app/uninst_dlg.h"
-#include "../host/host.h"
-#include "footprint.h"
+#include "installation.h"
+
+#include "../framework/rt.h"
 #include "name_scan.h"
+#include "probe.h"
 
 namespace
 {
@@ -12,50 +13,49 @@ namespace
 // Appends pszFirst and, when given, pszSecond to the removal list: both or
 // neither, so that an OEM INF never goes without its precompiled file, and
 // never past the list's last slot. False when they do not go in.
-bool AppendToRemovalList(CUninstallDlg& dlg, const char* pszFirst, const char* pszSecond)
+bool AppendToRemovalList(CInstallation& inst, const char* pszFirst, const char* pszSecond)
 {
     unsigned nPaths = pszSecond ? 2 : 1;
-    if (dlg.m_nRemoveCount > kRemovalSlots - nPaths)
+    if (inst.m_nRemoveCount > kRemovalSlots - nPaths)
         return false;
-    CString* pSlots = &dlg.m_astrRemove[dlg.m_nRemoveCount];
+    CString* pSlots = &inst.m_astrRemove[inst.m_nRemoveCount];
     if (!pSlots[0].Assign(pszFirst) || (pszSecond && !pSlots[1].Assign(pszSecond))) {
         pSlots[0].Empty();
         return false;
     }
-    dlg.m_nRemoveCount += nPaths;
+    inst.m_nRemoveCount += nPaths;
     return true;
 }
 
 // Reads the open file whole into a buffer of its size and tests it. A file
 // whose size cannot be taken, whose buffer cannot be had or whose read fails
 // does not match; after a short read only the bytes read are looked at.
-BOOL OpenFileNamesProduct(CUninstallDlg& dlg, HANDLE hFile)
+bool OpenFileNamesProduct(CInstallation& inst, HANDLE hFile)
 {
     DWORD cbFile = HostGetFileSize(hFile);
     if (cbFile == INVALID_FILE_SIZE)
-        return FALSE;
+        return false;
     BYTE* pData = static_cast<BYTE*>(HostAlloc(cbFile));
     if (pData == NULL)
-        return FALSE;
+        return false;
     DWORD cbRead = 0;
-    BOOL bFound = FALSE;
+    bool bFound = false;
     if (HostReadFile(hFile, pData, cbFile, &cbRead) && cbRead <= cbFile)
-        bFound = dlg.ContainsProductName(pData, cbRead);
+        bFound = inst.ContainsProductName(pData, cbRead);
     HostFree(pData);
     return bFound;
 }
 
 } // namespace
 
-DetectionVerdict CUninstallDlg::DetectOnNt5()
+DetectionVerdict CInstallation::DetectOnNt5()
 {
     DetectionVerdict verdict = 0;
     char szWindowsDir[kPathBufferSize];
     char szInfDir[kPathBufferSize];
     // Every path below is in the INF directory: without it nothing is looked at.
-    if (!HostDirectoryFits(HostGetWindowsDirectory(szWindowsDir, sizeof(szWindowsDir)),
-                           sizeof(szWindowsDir)) ||
-        RtFormat(szInfDir, sizeof(szInfDir), fp::I_InfDirFormat, szWindowsDir) < 0)
+    if (!HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir) ||
+        !PrintFilePath(szInfDir, szWindowsDir, fp::InfDir, ""))
         return verdict;
 
     char szPath[kPathBufferSize];
@@ -67,7 +67,7 @@ DetectionVerdict CUninstallDlg::DetectOnNt5()
         HANDLE hFile = HostOpenFileForRead(szPath);
         if (hFile == INVALID_HANDLE_VALUE)
             continue;
-        BOOL bFound = OpenFileNamesProduct(*this, hFile);
+        bool bFound = OpenFileNamesProduct(*this, hFile);
         HostCloseFile(hFile);
         // The precompiled copy is listed whether or not it exists: deleting
         // a missing file costs nothing.
@@ -76,15 +76,16 @@ DetectionVerdict CUninstallDlg::DetectOnNt5()
             verdict |= VERDICT_FOUND;
     }
 
-    static const char* const apszOwnInfs[] = {fp::N3_UsbInf, fp::N4_ModemInf};
-    for (unsigned i = 0; i < sizeof(apszOwnInfs) / sizeof(apszOwnInfs[0]); ++i)
-        if (RtFormat(szPath, sizeof(szPath), apszOwnInfs[i], szInfDir) >= 0 &&
+    // The product's own INF files, under their own names in the INF folder.
+    static const fp::FileRow* const apOwnInfs[] = {&fp::F3_UsbInf, &fp::F1_ModemInf};
+    for (unsigned i = 0; i < sizeof(apOwnInfs) / sizeof(apOwnInfs[0]); ++i)
+        if (PrintFilePath(szPath, szWindowsDir, apOwnInfs[i]->folder, apOwnInfs[i]->name) &&
             HostFileExists(szPath) && AppendToRemovalList(*this, szPath, NULL))
             verdict |= VERDICT_FOUND;
     return verdict;
 }
 
-BOOL CUninstallDlg::ContainsProductName(const BYTE* pData, DWORD cb)
+bool CInstallation::ContainsProductName(const BYTE* pData, DWORD cb)
 {
     // UTF-16 is compared exactly, at every byte offset (the name need not
     // start on an even one); ANSI folds A-Z only. In both the last offset

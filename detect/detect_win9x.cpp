@@ -1,9 +1,10 @@
 // Detection on Windows 95/98/Me: the product's USB, WDM and WDM modem class
 // instances, then its INF files.
-#include "../app/uninst_dlg.h"
-#include "../host/host.h"
-#include "footprint.h"
+#include "installation.h"
+
+#include "../framework/rt.h"
 #include "match.h"
+#include "probe.h"
 
 namespace
 {
@@ -12,52 +13,41 @@ namespace
 // WDM driver is installed: the device itself, and the modem on top of it.
 const char* const kWdmClasses[] = {fp::K2_WdmClass, fp::K3_WdmModemClass};
 
-// The INF files that mark an installation, in the order they are probed:
-// a folder below the Windows directory, then the file's own name.
+// The INF files that mark an installation, in the order they are probed,
+// each in its folder below the Windows directory.
 struct InfFile {
     const char* pszFolder;
-    const char* pszName;
+    const fp::FileRow& row;
 };
 const InfFile kInfFiles[] = {
-    {fp::InfDir, fp::F3_UsbInfName},
-    {fp::InfOtherDir, fp::F4_UsbInfCopyName},
-    {fp::InfDir, fp::F1_ModemInfName},
-    {fp::InfDir, fp::F2_ModemPnfName},
+    {fp::InfDir, fp::F3_UsbInf},
+    {fp::InfOtherDirAsProbed, fp::F4_UsbInfCopy},
+    {fp::InfDir, fp::F1_ModemInf},
+    {fp::InfDir, fp::F2_ModemPnf},
 };
 
-// The Windows directory into pszDir (260 bytes). False when the host cannot
-// give it or it does not fit: then no file below it is probed.
-bool GetWindowsDir(char* pszDir)
-{
-    return HostDirectoryFits(HostGetWindowsDirectory(pszDir, kPathBufferSize), kPathBufferSize);
-}
-
-// A path that does not fit 260 bytes names no file; a truncated one could
-// name another.
-BOOL WindowsFileExists(const char* pszWindowsDir, const char* pszFolder, const char* pszName)
+bool WindowsFileExists(const char* pszWindowsDir, const char* pszFolder, const fp::FileRow& row)
 {
     char szPath[kPathBufferSize];
-    if (RtFormat(szPath, sizeof(szPath), "%s%s%s", pszWindowsDir, pszFolder, pszName) < 0)
-        return FALSE;
-    return HostFileExists(szPath);
+    return PrintFilePath(szPath, pszWindowsDir, pszFolder, row.name) && HostFileExists(szPath);
 }
 
 // True when the enumerated device that a DeviceKey names is driven by the
 // VxD stack ("VRKUSB..."). A DeviceKey too long for the device's path names
 // no key: a truncated path could reach another device.
-bool DeviceIsOnVxdStack(CUninstallDlg& dlg, const char* pszDeviceKey)
+bool DeviceIsOnVxdStack(CInstallation& inst, const char* pszDeviceKey)
 {
     char szDevicePath[kPathBufferSize];
     char szValue[kPathBufferSize];
     if (RtFormat(szDevicePath, sizeof(szDevicePath), fp::K5_UsbDevice, pszDeviceKey) < 0)
         return false;
-    return dlg.ReadMachineValue(szDevicePath, fp::V_Device, szValue, fp::ProbeDefault) == 1 &&
+    return inst.ReadMachineValue(szDevicePath, fp::V_Device, szValue, fp::ProbeDefault) &&
            ValueMatches(szValue, fp::A2_VxdDevice);
 }
 
 } // namespace
 
-DetectionVerdict CUninstallDlg::DetectOnWin9x()
+DetectionVerdict CInstallation::DetectOnWin9x()
 {
     DetectionVerdict bits = 0;
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
@@ -67,18 +57,18 @@ DetectionVerdict CUninstallDlg::DetectOnWin9x()
         // DeviceKey has a verdict bit of its own.
         if (InstanceMatches(fp::K1_UsbClass, k, fp::V_DriverDesc, fp::A1_ProductDriverDesc,
                             szKeyPath)) {
-            if (ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault) != 1)
+            if (!ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault)) {
                 bits |= VERDICT_NO_DEVICE_KEY;
-            else if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
+            } else if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
                 bits |= VERDICT_FOUND;
-                m_bVxdInstall = TRUE;
+                m_bVxdInstall = true;
             }
         }
         for (unsigned c = 0; c < sizeof(kWdmClasses) / sizeof(kWdmClasses[0]); ++c)
             if (InstanceMatches(kWdmClasses[c], k, fp::V_MatchingDeviceId, fp::A3_ProductHardwareId,
                                 szKeyPath)) {
                 bits |= VERDICT_FOUND;
-                m_bWdmInstall = TRUE;
+                m_bWdmInstall = true;
             }
     }
 
@@ -86,18 +76,18 @@ DetectionVerdict CUninstallDlg::DetectOnWin9x()
     if (bits == 0) {
         // An installation whose registry entries are gone can still have
         // left its modem INF behind; removal then takes the VxD flavour.
-        if (!GetWindowsDir(szWindowsDir) ||
-            !WindowsFileExists(szWindowsDir, fp::InfDir, fp::F1_ModemInfName))
+        if (!HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir) ||
+            !WindowsFileExists(szWindowsDir, fp::F1_ModemInf.folder, fp::F1_ModemInf))
             return 0;
         bits = VERDICT_FOUND;
-        m_bVxdInstall = TRUE;
+        m_bVxdInstall = true;
     }
     // An instance without DeviceKey (0x02, 0x03) is returned as it is,
     // without looking at any file.
-    if (bits != VERDICT_FOUND || !GetWindowsDir(szWindowsDir))
+    if (bits != VERDICT_FOUND || !HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir))
         return bits;
     for (unsigned i = 0; i < sizeof(kInfFiles) / sizeof(kInfFiles[0]); ++i)
-        if (WindowsFileExists(szWindowsDir, kInfFiles[i].pszFolder, kInfFiles[i].pszName))
+        if (WindowsFileExists(szWindowsDir, kInfFiles[i].pszFolder, kInfFiles[i].row))
             bits |= VERDICT_INF_PRESENT;
     return bits;
 }

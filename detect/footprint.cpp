@@ -22,46 +22,38 @@ const char V_MatchingDeviceId[] = "MatchingDeviceId";
 const char V_PortDriver[] = "PortDriver";
 const char V_InfPath[] = "InfPath";
 
-// The first four characters of a K2/K3 MatchingDeviceId are the enumerator
-// and its backslash ("USB\"); the first ten of a K4 one are "WDM_MODEM\".
-const ExpectedText A1_ProductDriverDesc = {"KR420-BDX USB Port Adapter", 26, 1};
-const ExpectedText A2_VxdDevice = {"VRKUSB", 6, 1};
-const ExpectedText A3_ProductHardwareId = {"VID_0D5A&PID_0213", 17, 5};
-const ExpectedText A4_WdmModemHardwareId = {"VKQ9901", 7, 11};
-const ExpectedText A5_VxdPortDriver = {"sysfport.vxd", 12, 1};
-const ExpectedText A6_ModemInf = {"MDMVRK2U.INF", 12, 1};
-
-const char F1_ModemInf[] = "\\inf\\mdmvrk2u.inf";
-const char F2_ModemPnf[] = "\\inf\\mdmvrk2u.pnf";
-const char F3_UsbInf[] = "\\inf\\vrkhpusb.inf";
-const char F4_UsbInfCopy[] = "\\inf\\Other\\vorlekvrkhpusb.inf";
-const char F5_ModemInfCopy[] = "\\inf\\Other\\vorlekMdmvrk2u.inf";
-const char F6_SharedSerialDriver[] = "\\sysfser.sys";
-const char F7_SharedSerialLibrary[] = "\\sysfser.dll";
-const char F8_SharedMapperDriver[] = "\\sysfmapr.sys";
-const char F9_SharedPortDriver[] = "\\sysfport.vxd";
-
-const char InfDir[] = "\\inf";
-const char InfOtherDir[] = "\\inf\\other";
-const char F1_ModemInfName[] = "\\mdmvrk2u.inf";
-const char F2_ModemPnfName[] = "\\mdmvrk2u.pnf";
-const char F3_UsbInfName[] = "\\vrkhpusb.inf";
-const char F4_UsbInfCopyName[] = "\\vorlekvrkhpusb.inf";
-
-const char I_InfDirFormat[] = "%s\\inf";
-const char N1_OemInf[] = "%s\\oem%d.inf";
-const char N2_OemPnf[] = "%s\\oem%d.pnf";
-const char N3_UsbInf[] = "%s\\vrkhpusb.inf";
-const char N4_ModemInf[] = "%s\\mdmvrk2u.inf";
-
-const char SearchPattern[] = "KR420-BDX USB";
-
 // "QLMB-207..." is tried before "QLMB ...", whose fifth character is a blank.
 const FamilyMember Family[kFamilySize] = {
-    {{"KR420-BDX USB Port Adapter", 26, 1}, 0x01}, {{"QLMB-207 USB Port Adapter", 25, 1}, 0x02},
-    {{"VRK USB Port Adapter", 20, 1}, 0x04},       {{"QLMB USB Port Adapter", 21, 1}, 0x08},
-    {{"ZRD USB Port Adapter", 20, 1}, 0x10},
+    {Expect("KR420-BDX USB Port Adapter"), 0x01}, {Expect("QLMB-207 USB Port Adapter"), 0x02},
+    {Expect("VRK USB Port Adapter"), 0x04},       {Expect("QLMB USB Port Adapter"), 0x08},
+    {Expect("ZRD USB Port Adapter"), 0x10},
 };
+
+// The first four characters of a K2/K3 MatchingDeviceId are the enumerator
+// and its backslash ("USB\"); the first ten of a K4 one are "WDM_MODEM\".
+const ExpectedText& A1_ProductDriverDesc = Family[0].driverDesc;
+const ExpectedText A2_VxdDevice = Expect("VRKUSB");
+const ExpectedText A3_ProductHardwareId = Expect("VID_0D5A&PID_0213", 5);
+const ExpectedText A4_WdmModemHardwareId = Expect("VKQ9901", 11);
+const ExpectedText A5_VxdPortDriver = Expect("sysfport.vxd");
+const ExpectedText A6_ModemInf = Expect("MDMVRK2U.INF");
+
+const char InfDir[] = "\\inf";
+const char InfOtherDir[] = "\\inf\\Other";
+const char InfOtherDirAsProbed[] = "\\inf\\other";
+
+const FileRow F1_ModemInf = {WINDOWS_DIR, InfDir, "\\mdmvrk2u.inf"};
+const FileRow F2_ModemPnf = {WINDOWS_DIR, InfDir, "\\mdmvrk2u.pnf"};
+const FileRow F3_UsbInf = {WINDOWS_DIR, InfDir, "\\vrkhpusb.inf"};
+const FileRow F4_UsbInfCopy = {WINDOWS_DIR, InfOtherDir, "\\vorlekvrkhpusb.inf"};
+const FileRow F5_ModemInfCopy = {WINDOWS_DIR, InfOtherDir, "\\vorlekMdmvrk2u.inf"};
+const FileRow F6_SharedSerialDriver = {SYSTEM_DIR, "", "\\sysfser.sys"};
+const FileRow F7_SharedSerialLibrary = {SYSTEM_DIR, "", "\\sysfser.dll"};
+const FileRow F8_SharedMapperDriver = {SYSTEM_DIR, "", "\\sysfmapr.sys"};
+const FileRow F9_SharedPortDriver = {SYSTEM_DIR, "", "\\sysfport.vxd"};
+
+const char N1_OemInf[] = "%s\\oem%d.inf";
+const char N2_OemPnf[] = "%s\\oem%d.pnf";
 
 const char ProbeDefault[] = "NO";
 

@@ -1,8 +1,9 @@
 // Everything the product's driver installation leaves on a machine, in one
 // place: registry keys (K), expected value texts (A), files (F on Windows
-// 95/98/Me, N on Windows 2000 and later NT 5.x), the sibling adapters that
-// share the VxD stack, and the text that marks an OEM copy of the product's
-// INF. Detection and removal name these rows; they repeat none of the texts.
+// 95/98/Me; on Windows 2000 and later NT 5.x the OEM copies N1, N2 and two of
+// the F files), the sibling adapters that share the VxD stack, and the text
+// that marks an OEM copy of the product's INF. Detection and removal name
+// these rows; they repeat none of the texts, and no length is typed.
 #pragma once
 
 namespace fp
@@ -41,48 +42,59 @@ struct ExpectedText {
     unsigned fromChar;
 };
 
-extern const ExpectedText A1_ProductDriverDesc;  // DriverDesc under K1
+// The whole of a text literal, compared from the given character of the
+// value: the length is the literal's own.
+template <unsigned N> constexpr ExpectedText Expect(const char (&text)[N], unsigned fromChar = 1)
+{
+    return ExpectedText{text, N - 1, fromChar};
+}
+
+extern const ExpectedText& A1_ProductDriverDesc; // DriverDesc under K1: Family[0]
 extern const ExpectedText A2_VxdDevice;          // Device under K5
 extern const ExpectedText A3_ProductHardwareId;  // MatchingDeviceId under K2 or K3
 extern const ExpectedText A4_WdmModemHardwareId; // MatchingDeviceId under K4
 extern const ExpectedText A5_VxdPortDriver;      // PortDriver under K4
 extern const ExpectedText A6_ModemInf;           // InfPath under K4
 
-// --- Files on Windows 95/98/Me: W (Windows directory) or S (system
-// directory) followed directly by the text.
-extern const char F1_ModemInf[];            // W + "\inf\mdmvrk2u.inf"
-extern const char F2_ModemPnf[];            // W + "\inf\mdmvrk2u.pnf"
-extern const char F3_UsbInf[];              // W + "\inf\vrkhpusb.inf"
-extern const char F4_UsbInfCopy[];          // W + "\inf\Other\vorlekvrkhpusb.inf"
-extern const char F5_ModemInfCopy[];        // W + "\inf\Other\vorlekMdmvrk2u.inf"
-extern const char F6_SharedSerialDriver[];  // S + "\sysfser.sys"
-extern const char F7_SharedSerialLibrary[]; // S + "\sysfser.dll"
-extern const char F8_SharedMapperDriver[];  // S + "\sysfmapr.sys"
-extern const char F9_SharedPortDriver[];    // S + "\sysfport.vxd"
+// --- Files: a directory as the host gives it (W, the Windows directory, or
+// S, the system directory), a folder below it, the file's own name.
+enum BaseDir { WINDOWS_DIR, SYSTEM_DIR };
+struct FileRow {
+    BaseDir base;
+    const char* folder; // "" or "\folder"
+    const char* name;   // "\name"
+};
 
-// Detection on Windows 95/98/Me builds F1 to F4 in two pieces: a folder
-// below W, then the file's own name.
-extern const char InfDir[];            // "\inf"
-extern const char InfOtherDir[];       // "\inf\other"
-extern const char F1_ModemInfName[];   // "\mdmvrk2u.inf"
-extern const char F2_ModemPnfName[];   // "\mdmvrk2u.pnf"
-extern const char F3_UsbInfName[];     // "\vrkhpusb.inf"
-extern const char F4_UsbInfCopyName[]; // "\vorlekvrkhpusb.inf"
+extern const char InfDir[];      // "\inf"
+extern const char InfOtherDir[]; // "\inf\Other", the system's INF copies
+// Detection looks for F4 in "\inf\other" and removal deletes it in
+// "\inf\Other", as the product always spelled them; Windows 95/98/Me compare
+// folder names without case, so both name the same file.
+extern const char InfOtherDirAsProbed[];
 
-// --- Files on Windows 2000 and later NT 5.x. I is "%s\inf" printed with W;
-// n runs from 0 to 255, printed "%d".
+extern const FileRow F1_ModemInf;            // W\inf\mdmvrk2u.inf
+extern const FileRow F2_ModemPnf;            // W\inf\mdmvrk2u.pnf
+extern const FileRow F3_UsbInf;              // W\inf\vrkhpusb.inf
+extern const FileRow F4_UsbInfCopy;          // W\inf\Other\vorlekvrkhpusb.inf
+extern const FileRow F5_ModemInfCopy;        // W\inf\Other\vorlekMdmvrk2u.inf
+extern const FileRow F6_SharedSerialDriver;  // S\sysfser.sys
+extern const FileRow F7_SharedSerialLibrary; // S\sysfser.dll
+extern const FileRow F8_SharedMapperDriver;  // S\sysfmapr.sys
+extern const FileRow F9_SharedPortDriver;    // S\sysfport.vxd
+const unsigned kFileRows = 9;
+
+// --- Files on Windows 2000 and later NT 5.x, printed with I, the INF folder
+// (W + InfDir), and n from 0 to 255 printed "%d". The product's own two INF
+// files there are F3 (N3) and F1 (N4).
 const int kFirstOemInf = 0;
 const int kLastOemInf = 255;
-extern const char I_InfDirFormat[]; // "%s\inf"
-extern const char N1_OemInf[];      // "%s\oem%d.inf"
-extern const char N2_OemPnf[];      // "%s\oem%d.pnf"
-extern const char N3_UsbInf[];      // "%s\vrkhpusb.inf"
-extern const char N4_ModemInf[];    // "%s\mdmvrk2u.inf"
+extern const char N1_OemInf[]; // "%s\oem%d.inf"
+extern const char N2_OemPnf[]; // "%s\oem%d.pnf"
 
 // The text that marks an OEM INF copy as the product's: 13 characters, or
 // in a UTF-16 file 26 bytes (each character's code, then a zero byte).
-extern const char SearchPattern[]; // "KR420-BDX USB"
-const unsigned kSearchPatternChars = 13;
+constexpr char SearchPattern[] = "KR420-BDX USB";
+const unsigned kSearchPatternChars = sizeof(SearchPattern) - 1;
 
 // --- The adapter family that shares the VxD stack (F6 to F9, K9), as the
 // DriverDesc texts under K1, in the order they are tried.

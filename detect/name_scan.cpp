@@ -77,12 +77,12 @@ inline BYTE FoldBit(unsigned wide, BYTE c)
 
 } // namespace
 
-BOOL ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars, ScanForm form)
+bool ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars, ScanForm form)
 {
     const unsigned wide = form == SCAN_UTF16_EXACT ? 1 : 0;
     const DWORD cbText = nChars << wide;
     if (cb < cbText)
-        return FALSE;
+        return false;
     // The key bytes of the window: its last character's first byte (never
     // the zero after it, which every character of ASCII text in UTF-16
     // shares) and the one d bytes before, three characters back. INF files
@@ -126,7 +126,7 @@ BOOL ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nCha
     for (;;) {
         p = NextCandidate(p, static_cast<DWORD>(pLast - p), sMax, static_cast<int>(d));
         if (p == NULL)
-            return FALSE;
+            return false;
         const BYTE* pWindow = p - iKey2;
         unsigned i = 0;
         for (; i < cbText; ++i) {
@@ -135,9 +135,9 @@ BOOL ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nCha
                 break;
         }
         if (i == cbText)
-            return TRUE;
+            return true;
         if (p == pLast)
-            return FALSE;
+            return false;
         ++p;
     }
 }

@@ -20,4 +20,4 @@ enum ScanForm {
 // form. pszText holds no zero byte among them; nChars is 2 to 127. Reads no
 // byte outside pData[0..cb); a buffer shorter than the text never matches.
 // Uses a table of the module's own, so one scan runs at a time.
-BOOL ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars, ScanForm form);
+bool ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars, ScanForm form);

@@ -1,12 +1,25 @@
 // The registry probe and the numbered class scans.
-#include "../app/uninst_dlg.h"
-#include "../host/host.h"
-#include "footprint.h"
-#include "match.h"
 #include "probe.h"
 
-int CUninstallDlg::ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
-                                    char* pszValue, const char* pszDefault)
+#include "../framework/rt.h"
+#include "installation.h"
+#include "match.h"
+
+bool PrintInstanceKey(char pszKeyPath[kPathBufferSize], const char* pszClassKeyFormat, int k)
+{
+    char szInstance[8];
+    return RtFormat(szInstance, sizeof(szInstance), fp::InstanceFormat, k) >= 0 &&
+           RtFormat(pszKeyPath, kPathBufferSize, pszClassKeyFormat, szInstance) >= 0;
+}
+
+bool PrintFilePath(char pszPath[kPathBufferSize], const char* pszDir, const char* pszFolder,
+                   const char* pszName)
+{
+    return RtFormat(pszPath, kPathBufferSize, "%s%s%s", pszDir, pszFolder, pszName) >= 0;
+}
+
+bool CInstallation::ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
+                                     char pszValue[kPathBufferSize], const char* pszDefault)
 {
     HKEY hKey;
     if (HostRegOpenKey(pszKeyPath, &hKey) == ERROR_SUCCESS) {
@@ -18,40 +31,33 @@ int CUninstallDlg::ReadMachineValue(const char* pszKeyPath, const char* pszValue
             // after a REG_BINARY or REG_DWORD, so the text ends after them.
             if (cb < kPathBufferSize) {
                 pszValue[cb] = '\0';
-                return 1;
+                return true;
             }
             // All 260 bytes: text only when it ends inside them.
             for (unsigned i = 0; i < kPathBufferSize; ++i)
                 if (pszValue[i] == '\0')
-                    return 1;
+                    return true;
         }
     }
     RtCopyString(pszValue, kPathBufferSize, pszDefault);
-    return 0;
+    return false;
 }
 
-bool PrintInstanceKey(char* pszKeyPath, const char* pszClassKeyFormat, int k)
-{
-    char szInstance[8];
-    return RtFormat(szInstance, sizeof(szInstance), fp::InstanceFormat, k) >= 0 &&
-           RtFormat(pszKeyPath, kPathBufferSize, pszClassKeyFormat, szInstance) >= 0;
-}
-
-int CUninstallDlg::ProbeClassInstance(const char* pszClassKeyFormat, int k,
-                                      const char* pszValueName, char* pszKeyPath, char* pszValue)
+bool CInstallation::ProbeClassInstance(const char* pszClassKeyFormat, int k,
+                                       const char* pszValueName, char pszKeyPath[kPathBufferSize],
+                                       char pszValue[kPathBufferSize])
 {
     if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k)) {
         RtCopyString(pszValue, kPathBufferSize, fp::ProbeDefault);
-        return 0;
+        return false;
     }
     return ReadMachineValue(pszKeyPath, pszValueName, pszValue, fp::ProbeDefault);
 }
 
-BOOL CUninstallDlg::InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
-                                    const fp::ExpectedText& e, char* pszKeyPath)
+bool CInstallation::InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                                    const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize])
 {
     char szValue[kPathBufferSize];
-    if (ProbeClassInstance(pszClassKeyFormat, k, pszValueName, pszKeyPath, szValue) != 1)
-        return FALSE;
-    return ValueMatches(szValue, e) ? TRUE : FALSE;
+    return ProbeClassInstance(pszClassKeyFormat, k, pszValueName, pszKeyPath, szValue) &&
+           ValueMatches(szValue, e);
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "cstring.h"
 #include "rt.h"
 
 class CMsgTarget;
@@ -130,13 +131,6 @@ int RunWinApp();
 
 // ---------------------------------------------------------------------------
 
-class CDataTransfer
-{
-public:
-    BOOL m_bSaveAndValidate;
-    CWnd* m_pDlgWnd;
-};
-
 class CWnd : public CMsgTarget
 {
 public:
@@ -148,8 +142,6 @@ public:
     int MessageBox(const char* pszText, const char* pszCaption = NULL, UINT nType = MB_OK);
     BOOL IsIconic() const;
     void GetClientRect(RECT* pRect) const;
-
-    virtual void DoDataExchange(CDataTransfer* pDX);
 
 protected:
     // Leaves the message being handled to Windows' default processing.
@@ -206,27 +198,4 @@ private:
     CPaintDC& operator=(const CPaintDC&);
     HWND m_hWnd;
     PAINTSTRUCT m_ps;
-};
-
-// ---------------------------------------------------------------------------
-
-// Heap text. An empty string owns no memory.
-class CString
-{
-public:
-    CString() : m_pszData(NULL) {}
-    ~CString() { Empty(); }
-
-    // Copies psz. Returns false, leaving the string empty, when the heap
-    // cannot hold it.
-    bool Assign(const char* psz);
-    void Empty();
-    bool IsEmpty() const { return m_pszData == NULL; }
-    const char* GetString() const { return m_pszData ? m_pszData : ""; }
-    operator const char*() const { return GetString(); }
-
-private:
-    CString(const CString&);
-    CString& operator=(const CString&);
-    char* m_pszData;
 };

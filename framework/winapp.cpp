@@ -1,5 +1,7 @@
 #include "framework.h"
 
+#include "../host/host.h"
+
 namespace
 {
 CWinApp* g_pApp = NULL;
@@ -59,7 +61,7 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const
 void CWinApp::OnHelp()
 {
     char szPath[MAX_PATH];
-    DWORD n = GetModuleFileNameA(m_hInstance, szPath, sizeof(szPath));
+    DWORD n = HostGetModuleFileName(szPath, sizeof(szPath));
     if (n == 0 || n >= sizeof(szPath))
         return;
     // Replace the extension of the file name (not of a folder) with .hlp.
@@ -77,11 +79,9 @@ void CWinApp::OnHelp()
     char szHelp[MAX_PATH];
     if (RtFormat(szHelp, sizeof(szHelp), "%s.hlp", szPath) < 0)
         return;
-    DWORD attr = GetFileAttributesA(szHelp);
-    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY))
+    if (!HostIsFile(szHelp))
         return; // none ships; an error box about it would help nobody
-    HWND hOwner = m_pMainWnd ? m_pMainWnd->m_hWnd : NULL;
-    WinHelpA(hOwner, szHelp, HELP_FINDER, 0);
+    HostShowHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : NULL, szHelp);
 }
 
 int RunWinApp()

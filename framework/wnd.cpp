@@ -20,8 +20,6 @@ void CWnd::GetClientRect(RECT* pRect) const
     ::GetClientRect(m_hWnd, pRect);
 }
 
-void CWnd::DoDataExchange(CDataTransfer*) {}
-
 // ---------------------------------------------------------------------------
 
 namespace
@@ -59,8 +57,6 @@ void CDialog::EndDialog(int nResult)
 
 BOOL CDialog::OnInitDialog()
 {
-    CDataTransfer dx = {FALSE, this};
-    DoDataExchange(&dx);
     // A template at 0,0 without an owner would sit in the screen's corner.
     if (m_pParentWnd == NULL && TemplateAtOrigin())
         CenterOnScreen();
@@ -80,7 +76,7 @@ void CDialog::OnCancel()
 bool CDialog::TemplateAtOrigin() const
 {
     HINSTANCE hInst = ModuleInstance();
-    HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5));
+    HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), RT_DIALOG);
     if (hRes == NULL)
         return false;
     const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(hInst, hRes)));
@@ -182,24 +178,4 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd)
 CPaintDC::~CPaintDC()
 {
     EndPaint(m_hWnd, &m_ps);
-}
-
-// ---------------------------------------------------------------------------
-
-bool CString::Assign(const char* psz)
-{
-    Empty();
-    size_t n = RtStrLen(psz) + 1;
-    char* p = static_cast<char*>(RtAlloc(n));
-    if (p == NULL)
-        return false;
-    RtCopy(p, psz, n);
-    m_pszData = p;
-    return true;
-}
-
-void CString::Empty()
-{
-    RtFree(m_pszData);
-    m_pszData = NULL;
 }

@@ -11,6 +11,10 @@
 
 #include <windows.h>
 
+// Every path and value buffer of the program: MAX_PATH bytes with the zero.
+// A path that does not fit one is absent, never cut short.
+const unsigned kPathBufferSize = MAX_PATH;
+
 // --- The system -------------------------------------------------------------
 
 // GetVersion's packed value: major version in the low byte, minor in the
@@ -25,11 +29,14 @@ DWORD HostGetVersion();
 UINT HostGetWindowsDirectory(char* buf, UINT cb);
 UINT HostGetSystemDirectory(char* buf, UINT cb);
 
-// True when a directory call's result cch, for a buffer of cb bytes, is a
-// directory that fits: 1 to cb - 1 characters.
-inline bool HostDirectoryFits(UINT cch, UINT cb)
+// The one way the program takes a directory: the Windows or system
+// directory (pfnGet is HostGetWindowsDirectory or HostGetSystemDirectory)
+// into pszDir. False when the system gives none or it does not fit; then no
+// path below it may be built.
+inline bool HostTakeDirectory(UINT (*pfnGet)(char*, UINT), char pszDir[kPathBufferSize])
 {
-    return cch >= 1 && cch < cb;
+    UINT cch = pfnGet(pszDir, kPathBufferSize);
+    return cch >= 1 && cch < kPathBufferSize;
 }
 
 // --- The registry, under HKEY_LOCAL_MACHINE --------------------------------
@@ -61,10 +68,10 @@ LONG HostRegDeleteTree(const char* path);
 
 // --- Files --------------------------------------------------------------------
 
-// TRUE when path names an existing file that can be opened with access 0
+// True when path names an existing file that can be opened with access 0
 // (the handle is closed at once). A directory, a missing file and a missing
-// folder all give FALSE.
-BOOL HostFileExists(const char* path);
+// folder all give false.
+bool HostFileExists(const char* path);
 
 // Opens an existing file for reading, with no sharing. Returns
 // INVALID_HANDLE_VALUE when it cannot be opened.
@@ -74,16 +81,16 @@ HANDLE HostOpenFileForRead(const char* path);
 // it cannot be taken (files of 4 GiB and more count as that too).
 DWORD HostGetFileSize(HANDLE hFile);
 
-// Reads up to cb bytes from the current position into buf. Returns TRUE when
+// Reads up to cb bytes from the current position into buf. Returns true when
 // the read succeeded; *pcbRead receives the number of bytes read, which can
 // be fewer than cb.
-BOOL HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead);
+bool HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead);
 
 void HostCloseFile(HANDLE hFile);
 
-// Deletes a file. TRUE when it was deleted; FALSE when it was missing,
+// Deletes a file. True when it was deleted; false when it was missing,
 // read-only, held open by another program or could not be reached.
-BOOL HostDeleteFile(const char* path);
+bool HostDeleteFile(const char* path);
 
 // --- Memory for one file's contents -----------------------------------------
 
@@ -97,6 +104,20 @@ void HostFree(void* p);
 // function: where the system lacks it the result is 0. Callers compare the
 // result with exactly 1.
 int HostIsTextUnicode(const void* buf, int cb);
+
+// --- Help --------------------------------------------------------------------
+
+// The full path of the running program into buf (cb bytes). Returns its
+// length when it fits; 0 when the system cannot give it, cb when it does
+// not fit.
+DWORD HostGetModuleFileName(char* buf, DWORD cb);
+
+// True when path names an existing file; a folder and a missing path are
+// not files. Asks only for the attributes: the file is not opened.
+bool HostIsFile(const char* path);
+
+// Opens WinHelp on the contents of the help file at path, owned by hOwner.
+void HostShowHelp(HWND hOwner, const char* path);
 
 // --- The user and the session ---------------------------------------------
 

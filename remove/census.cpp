@@ -1,17 +1,17 @@
 // The census of adapters that share the VxD port-driver stack: before the
 // shared files go, it asks whether a sibling of the product still has an
 // instance in the USB device class.
-#include "../app/uninst_dlg.h"
-#include "../detect/footprint.h"
+#include "removal.h"
+
 #include "../detect/match.h"
 
-BOOL CUninstallDlg::HasSiblingAdapters()
+bool CRemoval::HasSiblingAdapters()
 {
     unsigned char present = 0;
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         char szKeyPath[kPathBufferSize];
         char szDesc[kPathBufferSize];
-        if (ProbeClassInstance(fp::K1_UsbClass, k, fp::V_DriverDesc, szKeyPath, szDesc) != 1)
+        if (!ProbeClassInstance(fp::K1_UsbClass, k, fp::V_DriverDesc, szKeyPath, szDesc))
             continue;
         // Each text is compared over its own length and the first row that
         // matches counts alone: "QLMB-207 ..." must not also count as
@@ -23,5 +23,5 @@ BOOL CUninstallDlg::HasSiblingAdapters()
             }
         }
     }
-    return (present & ~fp::kProductFamilyBit) != 0 ? TRUE : FALSE;
+    return (present & ~fp::kProductFamilyBit) != 0;
 }

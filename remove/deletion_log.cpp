@@ -36,11 +36,11 @@ void CDeletionLog::NoteFile(const char* pszPath)
     // Both flavours build a path from the same directory and row; file
     // names are not case-sensitive all the same.
     for (unsigned i = 0; i < m_nFiles; ++i)
-        if (RtStrNICmp(m_aszFiles[i], pszPath, MAX_PATH) == 0)
+        if (RtStrNICmp(m_aszFiles[i], pszPath, kPathBufferSize) == 0)
             return;
     // A file is always looked at again: a failed deletion does not tell
     // whether it was there.
-    if (m_nFiles == kMaxFiles || !RtCopyString(m_aszFiles[m_nFiles], MAX_PATH, pszPath) ||
+    if (m_nFiles == kMaxFiles || !RtCopyString(m_aszFiles[m_nFiles], kPathBufferSize, pszPath) ||
         !Add(NULL, static_cast<int>(m_nFiles), true)) {
         ++m_nUnrecorded;
         return;
@@ -56,12 +56,12 @@ void CDeletionLog::NoteKey(const char* pszRow, int nInstance, LONG rc)
         ++m_nUnrecorded;
 }
 
-bool CDeletionLog::PathOf(const Item& item, char* pszPath) const
+bool CDeletionLog::PathOf(const Item& item, char pszPath[kPathBufferSize]) const
 {
     if (item.pszRow == NULL)
-        return RtCopyString(pszPath, MAX_PATH, m_aszFiles[item.nIndex]);
+        return RtCopyString(pszPath, kPathBufferSize, m_aszFiles[item.nIndex]);
     if (item.nIndex < 0)
-        return RtCopyString(pszPath, MAX_PATH, item.pszRow);
+        return RtCopyString(pszPath, kPathBufferSize, item.pszRow);
     return PrintInstanceKey(pszPath, item.pszRow, item.nIndex);
 }
 
@@ -70,12 +70,12 @@ unsigned CDeletionLog::LookAgain()
     m_nLeft = m_nUnrecorded;
     for (unsigned i = 0; i < m_nItems; ++i) {
         Item& item = m_aItems[i];
-        char szPath[MAX_PATH];
+        char szPath[kPathBufferSize];
         item.bLeft = false;
         if (!item.bExisted || !PathOf(item, szPath))
             continue;
         if (item.pszRow == NULL) {
-            item.bLeft = HostFileExists(szPath) != FALSE;
+            item.bLeft = HostFileExists(szPath);
         } else {
             // A key that cannot be opened for another reason than its
             // absence is still there.
@@ -91,7 +91,7 @@ unsigned CDeletionLog::LookAgain()
     return m_nLeft;
 }
 
-bool CDeletionLog::GetLeft(unsigned nth, char* pszPath, bool* pbKey) const
+bool CDeletionLog::GetLeft(unsigned nth, char pszPath[kPathBufferSize], bool* pbKey) const
 {
     for (unsigned i = 0; i < m_nItems; ++i) {
         const Item& item = m_aItems[i];

@@ -6,19 +6,20 @@
 #include <windows.h>
 
 #include "../detect/footprint.h"
+#include "../host/host.h"
 
 class CDeletionLog
 {
 public:
     // Every F row, and every key the removal can try: K6 to K9 and each
     // numbered instance of the USB, WDM, WDM modem and modem classes.
-    static const unsigned kMaxFiles = 9;
+    static const unsigned kMaxFiles = fp::kFileRows;
     static const unsigned kMaxItems =
         kMaxFiles + 4 + 4 * (fp::kLastInstance - fp::kFirstInstance + 1);
 
     CDeletionLog() : m_nItems(0), m_nFiles(0), m_nUnrecorded(0), m_nLeft(0) {}
 
-    // A file the removal tried to delete (pszPath, 260 bytes at most).
+    // A file the removal tried to delete.
     void NoteFile(const char* pszPath);
     // A key it tried to delete: a fixed key path with nInstance -1, or a
     // device-class key format (a K row with "%s") and the instance number.
@@ -34,7 +35,7 @@ public:
     // user reads it: a file's full path, or a key's path below
     // HKEY_LOCAL_MACHINE with *pbKey set. False when there is no such item
     // to name.
-    bool GetLeft(unsigned nth, char* pszPath, bool* pbKey) const;
+    bool GetLeft(unsigned nth, char pszPath[kPathBufferSize], bool* pbKey) const;
 
 private:
     struct Item {
@@ -46,10 +47,10 @@ private:
 
     Item* Find(const char* pszRow, int nIndex);
     bool Add(const char* pszRow, int nIndex, bool bExisted);
-    bool PathOf(const Item& item, char* pszPath) const;
+    bool PathOf(const Item& item, char pszPath[kPathBufferSize]) const;
 
     Item m_aItems[kMaxItems];
-    char m_aszFiles[kMaxFiles][MAX_PATH];
+    char m_aszFiles[kMaxFiles][kPathBufferSize];
     unsigned m_nItems;
     unsigned m_nFiles;
     unsigned m_nUnrecorded; // tried but not noted for want of room: counted as left

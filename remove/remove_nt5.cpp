@@ -5,51 +5,50 @@
 // the list is emptied, detected again and deleted again. A pass that
 // deletes nothing ends it, so the same files failing again cannot keep it
 // going.
-#include "../app/uninst_dlg.h"
-#include "../host/host.h"
+#include "removal.h"
 
 namespace
 {
 
 // Deletes each listed file, slot 0 first; a file that cannot be deleted is
 // passed over. Returns how many were deleted.
-unsigned DeleteListedFiles(const CUninstallDlg& dlg)
+unsigned DeleteListedFiles(const CInstallation& inst)
 {
     unsigned nDeleted = 0;
-    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
-        if (!dlg.m_astrRemove[i].IsEmpty() && HostDeleteFile(dlg.m_astrRemove[i]))
+    for (unsigned i = 0; i < inst.m_nRemoveCount && i < kRemovalSlots; ++i)
+        if (!inst.m_astrRemove[i].IsEmpty() && HostDeleteFile(inst.m_astrRemove[i]))
             ++nDeleted;
     return nDeleted;
 }
 
-// TRUE when a listed file is still there after the deletions: without
+// True when a listed file is still there after the deletions: without
 // administrator rights, or while a program holds the file open, DeleteFileA
 // fails and the file stays. A listed path that never existed (an OEM .pnf
 // the system did not make) is no failure.
-BOOL ListedFileRemains(const CUninstallDlg& dlg)
+bool ListedFileRemains(const CInstallation& inst)
 {
-    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
-        if (!dlg.m_astrRemove[i].IsEmpty() && HostFileExists(dlg.m_astrRemove[i]))
-            return TRUE;
-    return FALSE;
+    for (unsigned i = 0; i < inst.m_nRemoveCount && i < kRemovalSlots; ++i)
+        if (!inst.m_astrRemove[i].IsEmpty() && HostFileExists(inst.m_astrRemove[i]))
+            return true;
+    return false;
 }
 
-void EmptyRemovalList(CUninstallDlg& dlg)
+void EmptyRemovalList(CInstallation& inst)
 {
-    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
-        dlg.m_astrRemove[i].Empty();
-    dlg.m_nRemoveCount = 0;
+    for (unsigned i = 0; i < inst.m_nRemoveCount && i < kRemovalSlots; ++i)
+        inst.m_astrRemove[i].Empty();
+    inst.m_nRemoveCount = 0;
 }
 
 } // namespace
 
-BOOL CUninstallDlg::RemoveOnNt5()
+bool CRemoval::RemoveOnNt5()
 {
-    BOOL bRemains = FALSE;
+    bool bRemains = false;
     for (;;) {
         unsigned nDeleted = DeleteListedFiles(*this);
         if (ListedFileRemains(*this))
-            bRemains = TRUE;
+            bRemains = true;
         if (m_nRemoveCount < kRemovalSlots || nDeleted == 0)
             return bRemains;
         EmptyRemovalList(*this);

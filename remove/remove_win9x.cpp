@@ -1,64 +1,70 @@
-// Removal on Windows 95/98/Me, in the flavour that detection recorded. Every
-// step is tried whatever the step before did: a file or key that is already
-// gone, or that cannot be deleted, is passed over without a word, and the
-// restart the deletions need is offered by the flow.
-#include "../app/uninst_dlg.h"
-#include "../detect/footprint.h"
+// Removal on Windows 95/98/Me, in each flavour that detection saw. Every step
+// is tried whatever the step before did: a file or key that is already gone,
+// or that cannot be deleted, is passed over here and noted, so that the flow
+// can look at it again before it tells the outcome; the restart the
+// deletions need is offered by the flow.
+#include "removal.h"
+
 #include "../detect/match.h"
-#include "../framework/rt.h"
-#include "../host/host.h"
+#include "../detect/probe.h"
 
 namespace
 {
 
-// A directory as the host gives it, or NULL when there is none or it does not
-// fit: the files below it are then out of reach, and a path is never built
-// from a part of it.
-const char* TakeDirectory(UINT cch, const char* pszBuffer)
-{
-    return HostDirectoryFits(cch, kPathBufferSize) ? pszBuffer : NULL;
-}
+// The directories the file rows hang from, NULL where the host gave none
+// that fits: the files below it are then out of reach.
+struct Directories {
+    const char* pszWindows;
+    const char* pszSystem;
+};
 
-// Deletes a file below a directory and notes it. A path that does not fit
-// is not built: a truncated one could name another file.
-void DeleteFileBelow(CUninstallDlg& dlg, const char* pszDir, const char* pszRow)
+void DeleteRowFile(CRemoval& removal, const Directories& dirs, const fp::FileRow& row)
 {
-    if (pszDir == NULL)
-        return;
+    const char* pszDir = row.base == fp::WINDOWS_DIR ? dirs.pszWindows : dirs.pszSystem;
     char szPath[kPathBufferSize];
-    if (RtFormat(szPath, sizeof(szPath), "%s%s", pszDir, pszRow) < 0)
+    if (pszDir == NULL || !PrintFilePath(szPath, pszDir, row.folder, row.name))
         return;
     HostDeleteFile(szPath);
-    dlg.m_deletions.NoteFile(szPath);
+    removal.m_deletions.NoteFile(szPath);
 }
 
 // Windows 95/98/Me delete a key with its subtree (K6 and K7 hold the
 // enumerated instances); the host does it depth first on every system.
-LONG DeleteKey(CUninstallDlg& dlg, const char* pszPath)
+LONG DeleteKey(CRemoval& removal, const char* pszPath)
 {
     LONG rc = HostRegDeleteTree(pszPath);
-    dlg.m_deletions.NoteKey(pszPath, -1, rc);
+    removal.m_deletions.NoteKey(pszPath, -1, rc);
     return rc;
 }
 
 // Deletes instance k of a device class when the value names the product.
 // Instances are addressed by number, so a deletion leaves the numbers of the
 // others as they were and the scan goes on undisturbed.
-void DeleteInstanceIfMatches(CUninstallDlg& dlg, const char* pszClassKeyFormat, int k,
+void DeleteInstance(CRemoval& removal, const char* pszClassKeyFormat, int k, const char* pszKeyPath)
+{
+    removal.m_deletions.NoteKey(pszClassKeyFormat, k, HostRegDeleteTree(pszKeyPath));
+}
+
+void DeleteInstanceIfMatches(CRemoval& removal, const char* pszClassKeyFormat, int k,
                              const char* pszValueName, const fp::ExpectedText& e)
 {
     char szKeyPath[kPathBufferSize];
-    if (dlg.InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
-        dlg.m_deletions.NoteKey(pszClassKeyFormat, k, HostRegDeleteTree(szKeyPath));
+    if (removal.InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
+        DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
+}
+
+// The Windows directory, taken once per removal; NULL when there is none.
+const char* WindowsDirectory(char szWindows[kPathBufferSize])
+{
+    return HostTakeDirectory(HostGetWindowsDirectory, szWindows) ? szWindows : NULL;
 }
 
 } // namespace
 
-void CUninstallDlg::RemoveOnWin9x()
+void CRemoval::RemoveOnWin9x()
 {
     char szWindows[kPathBufferSize];
-    const char* pszWindowsDir =
-        TakeDirectory(HostGetWindowsDirectory(szWindows, sizeof(szWindows)), szWindows);
+    const char* pszWindowsDir = WindowsDirectory(szWindows);
     // A machine can hold both flavours, after both driver disks were tried:
     // each that detection saw goes, and the VxD stack is what is left to
     // remove when detection saw no WDM driver.
@@ -68,17 +74,18 @@ void CUninstallDlg::RemoveOnWin9x()
         RemoveVxdFlavour(pszWindowsDir);
 }
 
-LONG CUninstallDlg::RemoveUsbEnum()
+LONG CRemoval::RemoveUsbEnum()
 {
     return DeleteKey(*this, fp::K6_UsbEnum);
 }
 
-void CUninstallDlg::RemoveWdmFlavour(const char* pszWindowsDir)
+void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
 {
     // The WDM driver uses none of the shared VxD stack, nor F1 to F3 and K7,
     // which the VxD flavour installs: those are left alone.
-    DeleteFileBelow(*this, pszWindowsDir, fp::F4_UsbInfCopy);
-    DeleteFileBelow(*this, pszWindowsDir, fp::F5_ModemInfCopy);
+    const Directories dirs = {pszWindowsDir, NULL};
+    DeleteRowFile(*this, dirs, fp::F4_UsbInfCopy);
+    DeleteRowFile(*this, dirs, fp::F5_ModemInfCopy);
     DeleteKey(*this, fp::K6_UsbEnum);
     DeleteKey(*this, fp::K8_WdmModemEnum);
 
@@ -93,26 +100,27 @@ void CUninstallDlg::RemoveWdmFlavour(const char* pszWindowsDir)
                                 fp::A4_WdmModemHardwareId);
 }
 
-void CUninstallDlg::RemoveVxdFlavour(const char* pszWindowsDir)
+void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
 {
+    Directories dirs = {pszWindowsDir, NULL};
     // The VxD stack serves the whole adapter family: deleting it under a
     // sibling that is still installed would leave that adapter without its
     // port driver.
     if (!HasSiblingAdapters()) {
         char szSystem[kPathBufferSize];
-        const char* pszSystemDir =
-            TakeDirectory(HostGetSystemDirectory(szSystem, sizeof(szSystem)), szSystem);
-        DeleteFileBelow(*this, pszSystemDir, fp::F6_SharedSerialDriver);
-        DeleteFileBelow(*this, pszSystemDir, fp::F7_SharedSerialLibrary);
-        DeleteFileBelow(*this, pszSystemDir, fp::F8_SharedMapperDriver);
-        DeleteFileBelow(*this, pszSystemDir, fp::F9_SharedPortDriver);
+        if (HostTakeDirectory(HostGetSystemDirectory, szSystem))
+            dirs.pszSystem = szSystem;
+        DeleteRowFile(*this, dirs, fp::F6_SharedSerialDriver);
+        DeleteRowFile(*this, dirs, fp::F7_SharedSerialLibrary);
+        DeleteRowFile(*this, dirs, fp::F8_SharedMapperDriver);
+        DeleteRowFile(*this, dirs, fp::F9_SharedPortDriver);
         DeleteKey(*this, fp::K9_MapsysService);
     }
 
-    DeleteFileBelow(*this, pszWindowsDir, fp::F3_UsbInf);
-    DeleteFileBelow(*this, pszWindowsDir, fp::F4_UsbInfCopy);
-    DeleteFileBelow(*this, pszWindowsDir, fp::F1_ModemInf);
-    DeleteFileBelow(*this, pszWindowsDir, fp::F2_ModemPnf);
+    DeleteRowFile(*this, dirs, fp::F3_UsbInf);
+    DeleteRowFile(*this, dirs, fp::F4_UsbInfCopy);
+    DeleteRowFile(*this, dirs, fp::F1_ModemInf);
+    DeleteRowFile(*this, dirs, fp::F2_ModemPnf);
     DeleteKey(*this, fp::K6_UsbEnum);
     DeleteKey(*this, fp::K7_UsbModemEnum);
 
@@ -129,8 +137,8 @@ void CUninstallDlg::RemoveVxdFlavour(const char* pszWindowsDir)
         if (!InstanceMatches(fp::K4_ModemClass, k, fp::V_PortDriver, fp::A5_VxdPortDriver,
                              szKeyPath))
             continue;
-        if (ReadMachineValue(szKeyPath, fp::V_InfPath, szValue, fp::ProbeDefault) == 1 &&
+        if (ReadMachineValue(szKeyPath, fp::V_InfPath, szValue, fp::ProbeDefault) &&
             ValueMatches(szValue, fp::A6_ModemInf))
-            m_deletions.NoteKey(fp::K4_ModemClass, k, HostRegDeleteTree(szKeyPath));
+            DeleteInstance(*this, fp::K4_ModemClass, k, szKeyPath);
     }
 }

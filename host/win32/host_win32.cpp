@@ -58,13 +58,13 @@ LONG HostRegDeleteTree(const char* path)
     return regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path);
 }
 
-BOOL HostFileExists(const char* path)
+bool HostFileExists(const char* path)
 {
     HANDLE h = CreateFileA(path, 0, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (h == INVALID_HANDLE_VALUE)
-        return FALSE;
+        return false;
     CloseHandle(h);
-    return TRUE;
+    return true;
 }
 
 HANDLE HostOpenFileForRead(const char* path)
@@ -81,10 +81,10 @@ DWORD HostGetFileSize(HANDLE hFile)
     return low;
 }
 
-BOOL HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead)
+bool HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead)
 {
     *pcbRead = 0;
-    return ReadFile(hFile, buf, cb, pcbRead, NULL);
+    return ReadFile(hFile, buf, cb, pcbRead, NULL) != FALSE;
 }
 
 void HostCloseFile(HANDLE hFile)
@@ -92,9 +92,9 @@ void HostCloseFile(HANDLE hFile)
     CloseHandle(hFile);
 }
 
-BOOL HostDeleteFile(const char* path)
+bool HostDeleteFile(const char* path)
 {
-    return DeleteFileA(path);
+    return DeleteFileA(path) != FALSE;
 }
 
 void* HostAlloc(DWORD cb)
@@ -124,6 +124,22 @@ int HostIsTextUnicode(const void* buf, int cb)
                 reinterpret_cast<void*>(GetProcAddress(h, "IsTextUnicode")));
     }
     return pfn ? pfn(buf, cb, NULL) : 0;
+}
+
+DWORD HostGetModuleFileName(char* buf, DWORD cb)
+{
+    return GetModuleFileNameA(NULL, buf, cb);
+}
+
+bool HostIsFile(const char* path)
+{
+    DWORD attr = GetFileAttributesA(path);
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void HostShowHelp(HWND hOwner, const char* path)
+{
+    WinHelpA(hOwner, path, HELP_FINDER, 0);
 }
 
 int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT style)

@@ -21,17 +21,20 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
 #include "host/host.h"
 #include "tests/perf/inf_text.h"
+#include "tests/support/text.h"
 #include "tests/perf/perf_machines.h"
 #include "tests/perf/plain_rule.h"
 #include "tests/sim/sim_machine.h"
 
 namespace
 {
+
+using text::Utf16;
 
 const double kMiB = 1024.0 * 1024.0;
 const int kSamples = 21;
@@ -168,7 +171,7 @@ void ReportSamples(const Comparison& c)
 // ContainsProductName against the plain rule on one buffer. The host's
 // IsTextUnicode answer is fixed to the one it gives for the buffer: the same
 // call is made on both sides and is not the scan's work.
-double CompareContains(sim::Machine& m, CUninstallDlg& dlg, const char* what,
+double CompareContains(sim::Machine& m, CInstallation& inst, const char* what,
                        const std::string& buf)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(buf.data());
@@ -180,7 +183,7 @@ double CompareContains(sim::Machine& m, CUninstallDlg& dlg, const char* what,
     // goes, so that it never grows into the figures.
     Work fast{[&] {
                   m.ops.clear();
-                  return dlg.ContainsProductName(p, cb) != FALSE;
+                  return inst.ContainsProductName(p, cb);
               },
               expected};
     Work plain{[&] {
@@ -203,10 +206,10 @@ double CompareContains(sim::Machine& m, CUninstallDlg& dlg, const char* what,
 
 // The name at the start, at the very end, and one byte short of the end:
 // both rules must agree there too.
-void CheckEdges(CUninstallDlg& dlg, const std::string& buf, bool bWide)
+void CheckEdges(CInstallation& inst, const std::string& buf, bool bWide)
 {
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
-    const std::string enc = bWide ? perf::WideText(name.c_str(), fp::kSearchPatternChars) : name;
+    const std::string enc = bWide ? Utf16(name) : name;
     const size_t at = bWide ? 2 : 0; // after the byte order mark
     std::vector<std::string> variants(3, buf);
     variants[0].replace(at, enc.size(), enc);
@@ -215,7 +218,7 @@ void CheckEdges(CUninstallDlg& dlg, const std::string& buf, bool bWide)
     for (const std::string& v : variants) {
         const BYTE* p = reinterpret_cast<const BYTE*>(v.data());
         bool q = perf::PlainContainsRule(p, v.size(), fp::SearchPattern, fp::kSearchPatternChars);
-        if ((dlg.ContainsProductName(p, static_cast<DWORD>(v.size())) != FALSE) != q)
+        if (inst.ContainsProductName(p, static_cast<DWORD>(v.size())) != q)
             Fail("ContainsProductName differs from the plain rule at the buffer's edge");
     }
 }
@@ -270,15 +273,15 @@ int main(int argc, char** argv)
 
     // --- The content scan.
     std::string ansi = perf::InfLikeText(1 << 20, 42);
-    std::string wide = perf::Utf16Of(perf::InfLikeText((1 << 19) - 1, 43));
+    std::string wide = Utf16(perf::InfLikeText((1 << 19) - 1, 43), true);
     sim::Machine scanHost;
     sim::Scope scanScope(scanHost);
-    CUninstallDlg scanDlg;
+    CInstallation scanInst;
     std::printf("\nContainsProductName, 1 MiB without a match, fast and plain interleaved:\n");
-    double rAnsi = CompareContains(scanHost, scanDlg, "INF-like ANSI text", ansi);
-    double rWide = CompareContains(scanHost, scanDlg, "INF-like UTF-16 text (with BOM)", wide);
-    CheckEdges(scanDlg, ansi, false);
-    CheckEdges(scanDlg, wide, true);
+    double rAnsi = CompareContains(scanHost, scanInst, "INF-like ANSI text", ansi);
+    double rWide = CompareContains(scanHost, scanInst, "INF-like UTF-16 text (with BOM)", wide);
+    CheckEdges(scanInst, ansi, false);
+    CheckEdges(scanInst, wide, true);
 
     // --- The scan alone over the OEM copies of the Windows 2000 machine:
     // the part of DetectOnNt5's wait that is the program's own work.
@@ -292,7 +295,7 @@ int main(int argc, char** argv)
                 any |= bPlain ? perf::PlainAnsiRule(p, c.size(), fp::SearchPattern,
                                                     fp::kSearchPatternChars)
                               : ScanForText(p, static_cast<DWORD>(c.size()), fp::SearchPattern,
-                                            fp::kSearchPatternChars, SCAN_ANSI_FOLDED) != FALSE;
+                                            fp::kSearchPatternChars, SCAN_ANSI_FOLDED);
             }
             return any;
         };
@@ -314,14 +317,14 @@ int main(int argc, char** argv)
         perf::BuildNt5(m, big);
         sim::Scope scope(m);
         size_t peak = 0;
-        CUninstallDlg dlg;
+        CInstallation inst;
         Work detect{[&] {
                         m.ClearRecord();
                         m.peakBytesAllocated = 0;
-                        dlg.m_nRemoveCount = 0;
-                        DetectionVerdict v = dlg.DetectOnNt5();
+                        inst.m_nRemoveCount = 0;
+                        DetectionVerdict v = inst.DetectOnNt5();
                         peak = std::max(peak, m.peakBytesAllocated);
-                        return v != 0 || dlg.m_nRemoveCount != 0;
+                        return v != 0 || inst.m_nRemoveCount != 0;
                     },
                     false};
         int reps = detect.Calibrate();
@@ -356,10 +359,10 @@ int main(int argc, char** argv)
     }
     for (const perf::Nt5Machine& w : perf::kNt5Machines) {
         sim::Machine m;
-        CUninstallDlg dlg;
+        CInstallation inst;
         DetectionVerdict verdict;
         std::string report;
-        bool same = perf::DetectOnNt5CountsMatch(m, dlg, w, &verdict, &report);
+        bool same = perf::DetectOnNt5CountsMatch(m, inst, w, &verdict, &report);
         std::printf("  DetectOnNt5, Windows 2000, %s:\n    %s: %s\n", w.name, report.c_str(),
                     same ? "equal" : "DIFFERENT");
         if (!same)

@@ -53,8 +53,11 @@ TEST_F(HostContract, FileExistsOnlyForFiles)
         {"missing\\plain.inf", FALSE},
         {"inf\\plain.inf\\plain.inf", FALSE}, // a file where a folder should be
     };
-    for (const ExistsCase& c : cases)
+    for (const ExistsCase& c : cases) {
         EXPECT_EQ(c.exists, HostFileExists(S().Path(c.rel).c_str())) << c.rel;
+        // The help file's look asks for attributes only, with the same answers.
+        EXPECT_EQ(c.exists != FALSE, HostIsFile(S().Path(c.rel).c_str())) << c.rel;
+    }
 }
 
 TEST_F(HostContract, OpenSizeAndReadGiveTheWholeFileInOneRead)

@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "scratch.h"
+#include "tests/support/text.h"
 
 namespace contract
 {
@@ -70,26 +71,16 @@ TEST_F(HostContract, DirectoriesHaveNoTrailingBackslashAndRefuseSmallBuffers)
     EXPECT_EQ('\\', system[nw]);
 }
 
-// UTF-16LE of a text, as a UTF-16 INF file holds it.
-std::string Utf16(const std::wstring& text, bool bom)
-{
-    std::string r = bom ? std::string("\xFF\xFE", 2) : std::string();
-    for (wchar_t c : text) {
-        r += static_cast<char>(c & 0xFF);
-        r += static_cast<char>((c >> 8) & 0xFF);
-    }
-    return r;
-}
+using text::Utf16;
 
-std::string Utf16Be(const std::wstring& text)
+std::string Lower(std::string s)
 {
-    std::string r("\xFE\xFF", 2);
-    for (wchar_t c : text) {
-        r += static_cast<char>((c >> 8) & 0xFF);
-        r += static_cast<char>(c & 0xFF);
-    }
-    return r;
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
 }
+using text::Utf16Be;
 
 std::string WithParity(std::string s, bool odd)
 {
@@ -119,6 +110,22 @@ struct TextCase {
     std::string bytes;
     int unicode;
 };
+
+// The help file is looked for beside the program, by the program's own path.
+TEST_F(HostContract, ModuleFileNameIsTheProgramsPathOrRefusesASmallBuffer)
+{
+    char path[MAX_PATH];
+    std::memset(path, 'x', sizeof(path));
+    DWORD n = HostGetModuleFileName(path, sizeof(path));
+    ASSERT_GT(n, 4u);
+    ASSERT_LT(n, sizeof(path));
+    EXPECT_EQ('\0', path[n]);
+    EXPECT_EQ(".exe", Lower(std::string(path + n - 4)));
+    EXPECT_EQ(':', path[1]) << path;
+
+    char small[4];
+    EXPECT_EQ(sizeof(small), HostGetModuleFileName(small, sizeof(small)));
+}
 
 TEST_F(HostContract, IsTextUnicodeOnTheTextsDetectionReads)
 {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/product_rows.h"
+#include "tests/support/text.h"
 
 namespace dt
 {
@@ -39,16 +40,7 @@ inline std::string Sz(const std::string& text)
     return text + std::string(1, '\0');
 }
 
-// UTF-16LE of an ASCII text, optionally behind a byte order mark.
-inline std::string Utf16(const std::string& text, bool bom)
-{
-    std::string r = bom ? std::string("\xFF\xFE", 2) : std::string();
-    for (char c : text) {
-        r += c;
-        r += '\0';
-    }
-    return r;
-}
+using text::Utf16;
 
 // The product's INF as the system keeps its OEM copy; the product's name
 // stands in its strings section. An ANSI copy has a Shift-JIS maker's name.

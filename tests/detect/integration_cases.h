@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
+#include "tests/support/removal_list.h"
 #include "tests/detect/detect_support.h"
 
 namespace itest
@@ -154,19 +155,16 @@ inline void ExpectOutcome(const Case& c, Seeder& seeder, bool nt5)
     for (const FileSeed& f : c.files)
         seeder.AddFile(f);
     const std::string windows = seeder.WindowsDir();
-    CUninstallDlg dlg;
+    CInstallation inst;
     if (nt5) {
-        EXPECT_EQ(c.verdict, dlg.DetectOnNt5());
+        EXPECT_EQ(c.verdict, inst.DetectOnNt5());
         std::vector<std::string> expected;
         for (const std::string& path : c.removal)
             expected.push_back(windows + path);
-        std::vector<std::string> listed;
-        for (unsigned i = 0; i < dlg.m_nRemoveCount; ++i)
-            listed.push_back(dlg.m_astrRemove[i].GetString());
-        EXPECT_EQ(expected, listed);
+        EXPECT_EQ(expected, RemovalList(inst));
     } else {
-        EXPECT_EQ(c.verdict, dlg.DetectOnWin9x());
-        EXPECT_EQ(c.wdm, dlg.m_bWdmInstall != FALSE);
+        EXPECT_EQ(c.verdict, inst.DetectOnWin9x());
+        EXPECT_EQ(c.wdm, inst.m_bWdmInstall);
     }
 }
 

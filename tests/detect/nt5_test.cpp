@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
+#include "tests/support/removal_list.h"
 #include "host/host.h"
 #include "tests/detect/detect_support.h"
-#include "tests/detect/guarded.h"
+#include "tests/support/guarded.h"
 #include "tests/detect/sim_seeder.h"
 #include "tests/sim/sim_machine.h"
 
@@ -42,14 +43,13 @@ struct Outcome {
     std::vector<std::string> removal;
 };
 
-Outcome Detect(sim::Machine& m, CUninstallDlg& dlg)
+Outcome Detect(sim::Machine& m, CInstallation& inst)
 {
     sim::Scope scope(m);
     m.ClearRecord();
     Outcome o;
-    o.verdict = dlg.DetectOnNt5();
-    for (unsigned i = 0; i < dlg.m_nRemoveCount && i < kRemovalSlots; ++i)
-        o.removal.push_back(dlg.m_astrRemove[i].GetString());
+    o.verdict = inst.DetectOnNt5();
+    o.removal = RemovalList(inst);
     EXPECT_TRUE(m.Writes().empty()) << "detection only reads";
     EXPECT_EQ(0, m.OpenFileHandles());
     EXPECT_EQ(0u, m.bytesAllocated) << "every read buffer is released";
@@ -58,8 +58,8 @@ Outcome Detect(sim::Machine& m, CUninstallDlg& dlg)
 
 Outcome Detect(sim::Machine& m)
 {
-    CUninstallDlg dlg;
-    return Detect(m, dlg);
+    CInstallation inst;
+    return Detect(m, inst);
 }
 
 struct FileCase {
@@ -265,10 +265,10 @@ TEST(DetectOnNt5, ListNeverGoesPastItsLastSlot)
             m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), ansi);
         m.AddFile(Inf("vrkhpusb.inf"), ansi);
         m.AddFile(Inf("mdmvrk2u.inf"), ansi);
-        CUninstallDlg dlg;
-        Outcome o = Detect(m, dlg);
+        CInstallation inst;
+        Outcome o = Detect(m, inst);
         EXPECT_EQ(0x01, o.verdict);
-        ASSERT_EQ(kRemovalSlots, dlg.m_nRemoveCount);
+        ASSERT_EQ(kRemovalSlots, inst.m_nRemoveCount);
         EXPECT_EQ(Inf("oem0.inf"), o.removal.front());
         EXPECT_EQ(Inf("oem129.inf"), o.removal[258]);
         EXPECT_EQ(Inf("oem129.pnf"), o.removal[259]);
@@ -280,9 +280,9 @@ TEST(DetectOnNt5, ListNeverGoesPastItsLastSlot)
             m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), ansi);
         m.AddFile(Inf("vrkhpusb.inf"), ansi);
         m.AddFile(Inf("mdmvrk2u.inf"), ansi);
-        CUninstallDlg dlg;
-        Outcome o = Detect(m, dlg);
-        ASSERT_EQ(kRemovalSlots, dlg.m_nRemoveCount);
+        CInstallation inst;
+        Outcome o = Detect(m, inst);
+        ASSERT_EQ(kRemovalSlots, inst.m_nRemoveCount);
         EXPECT_EQ(Inf("vrkhpusb.inf"), o.removal[258]);
         EXPECT_EQ(Inf("mdmvrk2u.inf"), o.removal[259]);
     }
@@ -293,12 +293,12 @@ TEST(DetectOnNt5, ListNeverGoesPastItsLastSlot)
         m.AddFile(Inf("oem4.inf"), ansi);
         m.AddFile(Inf("vrkhpusb.inf"), ansi);
         m.AddFile(Inf("mdmvrk2u.inf"), ansi);
-        CUninstallDlg dlg;
+        CInstallation inst;
         for (unsigned i = 0; i + 1 < kRemovalSlots; ++i)
-            ASSERT_TRUE(dlg.m_astrRemove[i].Assign("C:\\earlier"));
-        dlg.m_nRemoveCount = kRemovalSlots - 1;
-        Outcome o = Detect(m, dlg);
-        ASSERT_EQ(kRemovalSlots, dlg.m_nRemoveCount);
+            ASSERT_TRUE(inst.m_astrRemove[i].Assign("C:\\earlier"));
+        inst.m_nRemoveCount = kRemovalSlots - 1;
+        Outcome o = Detect(m, inst);
+        ASSERT_EQ(kRemovalSlots, inst.m_nRemoveCount);
         EXPECT_EQ(Inf("vrkhpusb.inf"), o.removal[259]);
         EXPECT_EQ("C:\\earlier", o.removal[258]);
     }
@@ -374,8 +374,8 @@ TEST(ContainsProductName, ComparesByTheSystemsReadingOfTheText)
         m.isTextUnicodeOverride = c.isTextUnicode;
         sim::Scope scope(m);
         GuardedBuffer buf(c.bytes.size(), c.bytes);
-        CUninstallDlg dlg;
-        EXPECT_EQ(c.names, dlg.ContainsProductName(buf.data(), c.bytes.size()) != FALSE);
+        CInstallation inst;
+        EXPECT_EQ(c.names, inst.ContainsProductName(buf.data(), c.bytes.size()));
         EXPECT_EQ(std::vector<std::string>({"IsTextUnicode -> " + std::to_string(c.isTextUnicode)}),
                   m.Calls({"IsTextUnicode"}));
     }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "detect/footprint.h"
 #include "detect/match.h"
 #include "tests/detect/detect_support.h"
-#include "tests/detect/guarded.h"
+#include "tests/support/guarded.h"
 #include "tests/sim/sim_machine.h"
 
 namespace
@@ -24,7 +24,7 @@ class Probe : public testing::Test
 protected:
     Probe() : scope_(m) {}
     sim::Machine m;
-    CUninstallDlg dlg;
+    CInstallation inst;
 
 private:
     sim::Scope scope_;
@@ -34,7 +34,7 @@ struct StoredValue {
     const char* name;
     DWORD type;
     std::string bytes;
-    int read;         // what the probe returns
+    bool read;        // what the probe returns
     std::string text; // what the buffer then holds as text
 };
 
@@ -70,7 +70,7 @@ TEST_F(Probe, GivesExactlyTheStoredBytesAsText)
         m.SetValue(kKey, "V", c.type, c.bytes);
         GuardedBuffer buf(kPathBufferSize, stale);
         m.ClearRecord();
-        EXPECT_EQ(c.read, dlg.ReadMachineValue(kKey, "V", buf.chars(), "NO"));
+        EXPECT_EQ(c.read, inst.ReadMachineValue(kKey, "V", buf.chars(), "NO"));
         EXPECT_EQ(c.text, std::string(buf.chars(), strnlen(buf.chars(), buf.size())));
         EXPECT_LT(strnlen(buf.chars(), buf.size()), buf.size()) << "the text ends in the buffer";
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -103,7 +103,7 @@ TEST_F(Probe, WhatCannotBeReadLeavesTheDefault)
         char buf[kPathBufferSize];
         std::memset(buf, 'Z', sizeof(buf));
         m.ClearRecord();
-        EXPECT_EQ(0, dlg.ReadMachineValue(c.key, "V", buf, "NO"));
+        EXPECT_FALSE(inst.ReadMachineValue(c.key, "V", buf, "NO"));
         EXPECT_STREQ("NO", buf);
         EXPECT_EQ(c.record, m.Calls(calls));
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -116,10 +116,10 @@ TEST_F(Probe, ClassInstanceIsNumberedWithFourDigits)
     m.SetString("System\\CurrentControlSet\\Services\\Class\\Usb\\5", "DriverDesc", "bare");
     char path[kPathBufferSize];
     char value[kPathBufferSize];
-    EXPECT_EQ(1, dlg.ProbeClassInstance(fp::K1_UsbClass, 5, "DriverDesc", path, value));
+    EXPECT_TRUE(inst.ProbeClassInstance(fp::K1_UsbClass, 5, "DriverDesc", path, value));
     EXPECT_STREQ("System\\CurrentControlSet\\Services\\Class\\Usb\\0005", path);
     EXPECT_STREQ("five", value);
-    EXPECT_EQ(0, dlg.ProbeClassInstance(fp::K1_UsbClass, 255, "DriverDesc", path, value));
+    EXPECT_FALSE(inst.ProbeClassInstance(fp::K1_UsbClass, 255, "DriverDesc", path, value));
     EXPECT_STREQ("System\\CurrentControlSet\\Services\\Class\\Usb\\0255", path);
     EXPECT_STREQ("NO", value);
 }
@@ -133,7 +133,7 @@ TEST_F(Probe, ClassKeyThatDoesNotFitIsNotOpened)
     char path[kPathBufferSize];
     char value[kPathBufferSize];
     m.ClearRecord();
-    EXPECT_EQ(0, dlg.ProbeClassInstance(format.c_str(), 1, "V", path, value));
+    EXPECT_FALSE(inst.ProbeClassInstance(format.c_str(), 1, "V", path, value));
     EXPECT_STREQ("NO", value);
     EXPECT_TRUE(m.ops.empty()) << m.ops.front().Render();
 }

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
+#include "tests/support/removal_list.h"
 #include "detect/footprint.h"
 #include "detect/match.h"
 #include "host/host.h"
 #include "tests/detect/detect_support.h"
-#include "tests/detect/guarded.h"
+#include "tests/support/guarded.h"
 #include "tests/detect/reference_model.h"
 #include "tests/sim/sim_machine.h"
 
@@ -138,11 +139,11 @@ TEST(Property, RegistryValuesAgainstTheModel)
                        std::string("USB\\WDM_MODE") + stale.text);
         value.PlaceAtEnd(before);
 
-        CUninstallDlg dlg;
-        int read = dlg.ReadMachineValue(kKey, "V", value.chars(), "NO");
+        CInstallation inst;
+        bool read = inst.ReadMachineValue(kKey, "V", value.chars(), "NO");
         model::Probe expected = model::ProbeValue(exists, stored);
         const std::string text = expected.present ? expected.text : "NO";
-        ASSERT_EQ(expected.present ? 1 : 0, read) << "seed " << seed << ", value " << i;
+        ASSERT_EQ(expected.present, read) << "seed " << seed << ", value " << i;
         ASSERT_EQ(text, std::string(value.chars())) << "seed " << seed << ", value " << i;
         present += expected.present;
         for (int r = 0; r < 6; ++r) {
@@ -226,10 +227,10 @@ TEST(Property, FileContentsAgainstTheModel)
             rng.Percent(50) ? SystemSaysUnicode(bytes) : static_cast<int>(rng.Between(0, 2));
         m.isTextUnicodeOverride = unicode;
         sim::Scope scope(m);
-        CUninstallDlg dlg;
+        CInstallation inst;
         const BYTE* data = buffer.PlaceAtEnd(bytes);
         bool expected = model::NamesProduct(bytes, unicode == 1, dt::kProductName);
-        ASSERT_EQ(expected, dlg.ContainsProductName(data, static_cast<DWORD>(bytes.size())) != 0)
+        ASSERT_EQ(expected, inst.ContainsProductName(data, static_cast<DWORD>(bytes.size())))
             << "seed " << seed << ", file " << i << ", " << bytes.size() << " bytes, IsTextUnicode "
             << unicode;
         named += expected;
@@ -279,12 +280,9 @@ TEST(Property, InfFoldersAgainstTheModel)
             expected.push_back("C:\\WINNT\\inf\\mdmvrk2u.inf");
 
         sim::Scope scope(m);
-        CUninstallDlg dlg;
-        DetectionVerdict verdict = dlg.DetectOnNt5();
-        std::vector<std::string> listed;
-        for (unsigned s = 0; s < dlg.m_nRemoveCount; ++s)
-            listed.push_back(dlg.m_astrRemove[s].GetString());
-        ASSERT_EQ(expected, listed) << "seed " << seed << ", folder " << i;
+        CInstallation inst;
+        DetectionVerdict verdict = inst.DetectOnNt5();
+        ASSERT_EQ(expected, RemovalList(inst)) << "seed " << seed << ", folder " << i;
         ASSERT_EQ(expected.empty() ? 0 : 0x01, verdict) << "seed " << seed << ", folder " << i;
         ASSERT_EQ(0u, m.bytesAllocated);
         ASSERT_TRUE(m.Writes().empty());

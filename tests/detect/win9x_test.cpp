@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "tests/detect/detect_support.h"
 #include "tests/detect/sim_seeder.h"
 #include "tests/sim/sim_machine.h"
@@ -91,17 +91,17 @@ void Seed(sim::Machine& m, unsigned traces)
 
 struct Outcome {
     DetectionVerdict verdict;
-    BOOL wdm;
+    bool wdm;
 };
 
 Outcome Detect(sim::Machine& m)
 {
     sim::Scope scope(m);
-    CUninstallDlg dlg;
+    CInstallation inst;
     m.ClearRecord();
     Outcome o;
-    o.verdict = dlg.DetectOnWin9x();
-    o.wdm = dlg.m_bWdmInstall;
+    o.verdict = inst.DetectOnWin9x();
+    o.wdm = inst.m_bWdmInstall;
     EXPECT_TRUE(m.Writes().empty()) << "detection only reads";
     EXPECT_EQ(0, m.OpenKeyHandles());
     EXPECT_EQ(0, m.OpenFileHandles());
@@ -160,7 +160,7 @@ TEST(DetectOnWin9x, VerdictAndFlavourForEachInstallation)
         Seed(m, c.traces);
         Outcome o = Detect(m);
         EXPECT_EQ(c.verdict, o.verdict);
-        EXPECT_EQ(c.wdm, o.wdm != FALSE);
+        EXPECT_EQ(c.wdm, o.wdm);
         EXPECT_EQ(c.filesProbed, FileProbes(m).size());
     }
 }
@@ -269,9 +269,9 @@ TEST(DetectOnWin9x, KeepsTheLastDeviceKeyRead)
     AddUsbInstance(m, 3, "5&1A2B3C4D&0&3", "VRKUSB");
     AddUsbInstance(m, 9, "5&1A2B3C4D&0&9", "USBSER");
     sim::Scope scope(m);
-    CUninstallDlg dlg;
-    EXPECT_EQ(0x01, dlg.DetectOnWin9x());
-    EXPECT_STREQ("5&1A2B3C4D&0&9", dlg.m_szDeviceKey);
+    CInstallation inst;
+    EXPECT_EQ(0x01, inst.DetectOnWin9x());
+    EXPECT_STREQ("5&1A2B3C4D&0&9", inst.m_szDeviceKey);
 }
 
 // Values come back as exactly the bytes stored: a short binary value cannot

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "host/host.h"
 #include "tests/detect/wine_seeder.h"
 

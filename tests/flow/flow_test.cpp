@@ -11,6 +11,7 @@
 #include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/sjis_messages.h"
+#include "tests/support/text.h"
 
 namespace
 {
@@ -202,16 +203,6 @@ const char kOem7Inf[] = "C:\\WINNT\\inf\\oem7.inf";
 const char kOem7Pnf[] = "C:\\WINNT\\inf\\oem7.pnf";
 const char kNtModemInf[] = "C:\\WINNT\\inf\\mdmvrk2u.inf";
 
-std::string Utf16(const std::string& ascii)
-{
-    std::string r = "\xff\xfe";
-    for (char c : ascii) {
-        r += c;
-        r += '\0';
-    }
-    return r;
-}
-
 // Two OEM copies of the product's INFs (oem4 in ANSI with its .pnf, oem7 in
 // UTF-16 whose .pnf the system never made), another maker's oem5, and the
 // modem INF.
@@ -225,7 +216,7 @@ void Win2000OemInstall(sim::Machine& m)
     m.AddFile(kOem4Pnf, "PNF");
     m.AddFile(kOem5Inf, "[Strings]\r\nDevDesc=\"Generic USB Modem\"\r\n");
     m.AddFile("C:\\WINNT\\inf\\oem5.pnf", "PNF");
-    m.AddFile(kOem7Inf, Utf16("[Strings]\r\nModemDesc=\"KR420-BDX USB Modem\"\r\n"));
+    m.AddFile(kOem7Inf, text::Utf16("[Strings]\r\nModemDesc=\"KR420-BDX USB Modem\"\r\n", true));
     m.AddFile(kNtModemInf, "[Version]\r\n");
 }
 
@@ -328,7 +319,7 @@ void Nt4WithEverything(sim::Machine& m)
 
 struct FlowCase {
     const char* name;
-    int osKind;
+    OsKind osKind;
     void (*seed)(sim::Machine&);
     std::vector<int> answers; // to the boxes, in order
     Seq writes;               // every deletion and the restart, in order
@@ -580,7 +571,7 @@ TEST(OnOK, EveryHostInstalledOrNot)
 
         CUninstallDlg dlg;
         dlg.m_nOsKind = c.osKind;
-        dlg.m_bWdmInstall = TRUE; // stale: the flow resets it before detection
+        dlg.m_run.m_bWdmInstall = true; // stale: the flow resets it before detection
         dlg.OnOK();
 
         EXPECT_EQ(c.writes, m.Writes());
@@ -605,14 +596,14 @@ TEST(OnOK, EveryHostInstalledOrNot)
         }
         if (c.osKind == OS_OTHER) {
             EXPECT_TRUE(m.ops.empty()) << "nothing is even read";
-            EXPECT_FALSE(dlg.m_bWdmInstall);
+            EXPECT_FALSE(dlg.m_run.m_bWdmInstall);
         }
     }
 }
 
 // Presses はい on a fresh dialog over the current machine, on a host of the
 // given kind.
-void PressYes(int osKind)
+void PressYes(OsKind osKind)
 {
     CUninstallDlg dlg;
     dlg.m_nOsKind = osKind;
@@ -727,10 +718,10 @@ TEST(IsInstalledVerdict, FoundOrInfMakesAnInstallation)
 {
     const struct {
         DetectionVerdict v;
-        BOOL installed;
+        bool installed;
     } cases[] = {
-        {0x00, FALSE}, {0x01, TRUE}, {0x10, TRUE}, {0x11, TRUE},  {0x02, FALSE},
-        {0x03, TRUE},  {0x12, TRUE}, {0x13, TRUE}, {0x20, FALSE}, {0x21, FALSE},
+        {0x00, false}, {0x01, true}, {0x10, true}, {0x11, true},  {0x02, false},
+        {0x03, true},  {0x12, true}, {0x13, true}, {0x20, false}, {0x21, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.installed, CUninstallDlg::IsInstalledVerdict(c.v)) << std::hex << c.v;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "tests/perf/perf_machines.h"
 #include "tests/sim/sim_machine.h"
 
@@ -50,10 +50,10 @@ TEST_P(Nt5Ops, EqualTheFormulaWithOneBufferAtATime)
 {
     const perf::Nt5Machine& w = GetParam();
     sim::Machine m;
-    CUninstallDlg dlg;
+    CInstallation inst;
     DetectionVerdict verdict;
     std::string report;
-    EXPECT_TRUE(perf::DetectOnNt5CountsMatch(m, dlg, w, &verdict, &report)) << report;
+    EXPECT_TRUE(perf::DetectOnNt5CountsMatch(m, inst, w, &verdict, &report)) << report;
 
     // One buffer, exactly as large as its file, read whole, given back
     // before the next file is opened.
@@ -76,7 +76,7 @@ TEST_P(Nt5Ops, EqualTheFormulaWithOneBufferAtATime)
     unsigned matches = 0;
     for (int n = 0, copy = 0; n < perf::kInstances; n += w.nStep, ++copy)
         matches += w.nMatchEvery && copy % w.nMatchEvery == 0;
-    EXPECT_EQ(2 * matches, dlg.m_nRemoveCount);
+    EXPECT_EQ(2 * matches, inst.m_nRemoveCount);
     EXPECT_EQ(matches ? VERDICT_FOUND : 0, verdict);
 }
 

@@ -63,17 +63,4 @@ inline std::string InfLikeText(size_t cb, unsigned seed)
     return s;
 }
 
-// UTF-16LE of ANSI text, behind a byte order mark, as later systems write
-// their OEM copies.
-inline std::string Utf16Of(const std::string& text)
-{
-    std::string r("\xFF\xFE", 2);
-    r.reserve(2 + 2 * text.size());
-    for (char c : text) {
-        r += c;
-        r += '\0';
-    }
-    return r;
-}
-
 } // namespace perf

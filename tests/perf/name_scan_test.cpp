@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
-#include "tests/perf/guard.h"
+#include "tests/support/guarded.h"
+#include "tests/support/text.h"
 #include "tests/perf/inf_text.h"
 #include "tests/perf/plain_rule.h"
 #include "tests/sim/sim_machine.h"
@@ -23,7 +24,7 @@
 namespace
 {
 
-using perf::GuardedArea;
+using text::Utf16;
 
 // 127 characters, the most a text may have: the longest distances, 252
 // bytes in UTF-16, still fit the scan's table.
@@ -93,9 +94,9 @@ protected:
         bool expected = Plain(buf, text, form);
         for (bool atEnd : {true, false}) {
             const BYTE* p = area_.Place(buf, atEnd);
-            BOOL got = ScanForText(p, static_cast<DWORD>(buf.size()), text.c_str(),
+            bool got = ScanForText(p, static_cast<DWORD>(buf.size()), text.c_str(),
                                    static_cast<unsigned>(text.size()), form);
-            EXPECT_EQ(expected, got != FALSE)
+            EXPECT_EQ(expected, got)
                 << FormName(form) << " text \"" << text.substr(0, 20) << "\" (" << text.size()
                 << " chars), " << buf.size() << " bytes: " << Hex(buf);
         }
@@ -116,7 +117,7 @@ unsigned Seed()
 std::string Encode(const std::string& text, ScanForm form, std::mt19937& g)
 {
     if (form == SCAN_UTF16_EXACT)
-        return perf::WideText(text.c_str(), static_cast<unsigned>(text.size()));
+        return Utf16(text);
     std::string s = text;
     for (char& c : s)
         if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && (g() & 1))
@@ -163,7 +164,7 @@ TEST_F(Scan, EveryLengthUpTo64WithTheTextAtEveryOffset)
 TEST_F(Scan, FillsThatDefeatTheSkips)
 {
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
-    const std::string wide = perf::WideText(name.c_str(), fp::kSearchPatternChars);
+    const std::string wide = Utf16(name);
     struct Case {
         const char* what;
         std::string unit; // repeated to fill the buffer
@@ -181,7 +182,7 @@ TEST_F(Scan, FillsThatDefeatTheSkips)
         {"all B in UTF-16, the key", std::string("B\0", 2), SCAN_UTF16_EXACT},
         {"all zero", std::string(1, '\0'), SCAN_UTF16_EXACT},
         {"the name in UTF-16 lacking its last zero", wide.substr(0, 25), SCAN_UTF16_EXACT},
-        {"the name in UTF-16, lower case", perf::WideText("kr420-bdx usb", 13), SCAN_UTF16_EXACT},
+        {"the name in UTF-16, lower case", Utf16("kr420-bdx usb"), SCAN_UTF16_EXACT},
         {"the name in UTF-16 with a zero for the key", wide.substr(0, 24) + std::string(2, '\0'),
          SCAN_UTF16_EXACT},
     };
@@ -292,10 +293,10 @@ TEST_F(Scan, InfLikeTextWithAndWithoutTheName)
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
     std::string text = perf::InfLikeText(200 * 1024, 7);
     EXPECT_FALSE(Check(text, name, SCAN_ANSI_FOLDED)) << "the text holds near-misses only";
-    EXPECT_FALSE(Check(perf::Utf16Of(text).substr(0, 65536), name, SCAN_UTF16_EXACT));
+    EXPECT_FALSE(Check(Utf16(text, true).substr(0, 65536), name, SCAN_UTF16_EXACT));
     text.replace(150 * 1024 + 1, 17, "Desc=kr420-bdx usb");
     EXPECT_TRUE(Check(text, name, SCAN_ANSI_FOLDED));
-    std::string wide = perf::Utf16Of(text.substr(0, 60000) + "KR420-BDX USB");
+    std::string wide = Utf16(text.substr(0, 60000) + "KR420-BDX USB", true);
     EXPECT_TRUE(Check(wide, name, SCAN_UTF16_EXACT));
 }
 
@@ -307,7 +308,7 @@ TEST_F(Scan, ContainsProductNameKeepsThePlainRule)
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
     sim::Machine m;
     sim::Scope scope(m);
-    CUninstallDlg dlg;
+    CInstallation inst;
     std::vector<std::string> bufs;
     for (int i = 0; i < 4000; ++i) {
         ScanForm form = (i & 1) ? SCAN_UTF16_EXACT : SCAN_ANSI_FOLDED;
@@ -315,7 +316,7 @@ TEST_F(Scan, ContainsProductNameKeepsThePlainRule)
         std::string text = perf::InfLikeText(chars, g());
         if (g() % 2 && chars >= name.size())
             text.replace(g() % (chars - name.size() + 1), name.size(), Encode(name, form, g));
-        std::string buf = form == SCAN_UTF16_EXACT ? perf::Utf16Of(text) : text;
+        std::string buf = form == SCAN_UTF16_EXACT ? Utf16(text, true) : text;
         if (form == SCAN_UTF16_EXACT && g() % 3 == 0)
             buf.erase(0, 2); // no byte order mark
         if (g() % 4 == 0)
@@ -327,7 +328,7 @@ TEST_F(Scan, ContainsProductNameKeepsThePlainRule)
             const BYTE* p = area_.Place(buf, atEnd);
             bool expected =
                 perf::PlainContainsRule(p, buf.size(), name.c_str(), fp::kSearchPatternChars);
-            EXPECT_EQ(expected, dlg.ContainsProductName(p, static_cast<DWORD>(buf.size())) != FALSE)
+            EXPECT_EQ(expected, inst.ContainsProductName(p, static_cast<DWORD>(buf.size())))
                 << buf.size() << " bytes: " << Hex(buf);
         }
 }

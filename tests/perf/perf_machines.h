@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "detect/installation.h"
 #include "tests/perf/inf_text.h"
 #include "tests/sim/sim_machine.h"
 
@@ -202,12 +202,12 @@ inline OpCounts ExpectedNt5(const Nt5Machine& w, std::string* pFormula)
 inline bool DetectOnWin9xCountsMatch(sim::Machine& m, const Win98Machine& w, std::string* pReport)
 {
     BuildWin98(m, w);
-    CUninstallDlg dlg;
+    CInstallation inst;
     {
         sim::Scope scope(m);
         m.ClearRecord();
-        dlg.m_bWdmInstall = FALSE;
-        dlg.DetectOnWin9x();
+        inst.m_bWdmInstall = false;
+        inst.DetectOnWin9x();
     }
     std::string formula;
     OpCounts expected = ExpectedWin98(w, &formula);
@@ -216,14 +216,14 @@ inline bool DetectOnWin9xCountsMatch(sim::Machine& m, const Win98Machine& w, std
     return SameCounts(expected, got);
 }
 
-inline bool DetectOnNt5CountsMatch(sim::Machine& m, CUninstallDlg& dlg, const Nt5Machine& w,
+inline bool DetectOnNt5CountsMatch(sim::Machine& m, CInstallation& inst, const Nt5Machine& w,
                                    DetectionVerdict* pVerdict, std::string* pReport)
 {
     BuildNt5(m, w);
     {
         sim::Scope scope(m);
         m.ClearRecord();
-        *pVerdict = dlg.DetectOnNt5();
+        *pVerdict = inst.DetectOnNt5();
     }
     std::string formula;
     OpCounts expected = ExpectedNt5(w, &formula);

@@ -13,17 +13,6 @@
 namespace perf
 {
 
-// The text in UTF-16: each character's code, then a zero byte.
-inline std::string WideText(const char* text, unsigned nChars)
-{
-    std::string w;
-    for (unsigned i = 0; i < nChars; ++i) {
-        w += text[i];
-        w += '\0';
-    }
-    return w;
-}
-
 // ANSI: the n characters under the A-Z-folding comparison at every offset
 // k, 0 <= k <= cb - n.
 inline bool PlainAnsiRule(const BYTE* p, size_t cb, const char* text, unsigned nChars)

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "remove/removal.h"
 #include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
 
@@ -65,8 +65,8 @@ TEST(HasSiblingAdapters, FamilyRowsOverTheUsbClass)
         sim::Scope scope(m);
         for (const auto& inst : c.usbInstances)
             m.SetString(win9x::Instance(win9x::kUsbClass, inst.first), "DriverDesc", inst.second);
-        CUninstallDlg dlg;
-        EXPECT_EQ(c.sibling ? TRUE : FALSE, dlg.HasSiblingAdapters()) << c.name;
+        CRemoval removal;
+        EXPECT_EQ(c.sibling, removal.HasSiblingAdapters()) << c.name;
         EXPECT_TRUE(m.Writes().empty()) << c.name << ": the census only reads";
         EXPECT_EQ(0, m.OpenKeyHandles()) << c.name;
     }
@@ -85,8 +85,8 @@ TEST(HasSiblingAdapters, LooksOnlyAtReadableDriverDescOfTheUsbClass)
                 std::string("VRK USB Port Adapter") + std::string(250, ' '));
     m.DenyKey(win9x::Instance(win9x::kUsbClass, "0003"));
     m.SetString(win9x::Instance(win9x::kUsbClass, "0003"), "DriverDesc", "ZRD USB Port Adapter");
-    CUninstallDlg dlg;
-    EXPECT_FALSE(dlg.HasSiblingAdapters());
+    CRemoval removal;
+    EXPECT_FALSE(removal.HasSiblingAdapters());
     EXPECT_EQ(0, m.OpenKeyHandles());
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/uninst_dlg.h"
+#include "remove/removal.h"
 #include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
 
@@ -22,10 +22,10 @@ protected:
     // Runs the removal in the given flavour on a fresh dialog.
     void Run(bool wdm)
     {
-        CUninstallDlg dlg;
-        dlg.m_bWdmInstall = wdm ? TRUE : FALSE;
+        CRemoval removal;
+        removal.m_bWdmInstall = wdm;
         m.ClearRecord();
-        dlg.RemoveOnWin9x();
+        removal.RemoveOnWin9x();
         EXPECT_EQ(0, m.OpenKeyHandles());
         EXPECT_EQ(0, m.OpenFileHandles());
         EXPECT_TRUE(m.boxes.empty()) << "removal reports nothing";
@@ -172,9 +172,9 @@ TEST(RemovalModemInstances, EachFlavourTakesOnlyItsOwn)
                 m.SetString(key, "InfPath", c.infPath);
             if (c.matchingId)
                 m.SetString(key, "MatchingDeviceId", c.matchingId);
-            CUninstallDlg dlg;
-            dlg.m_bWdmInstall = wdm ? TRUE : FALSE;
-            dlg.RemoveOnWin9x();
+            CRemoval removal;
+            removal.m_bWdmInstall = wdm;
+            removal.RemoveOnWin9x();
             const bool deleted = wdm ? c.deletedByWdm : c.deletedByVxd;
             EXPECT_EQ(!deleted, m.KeyExists(key)) << c.name << (wdm ? " (WDM)" : " (VxD)");
             if (!wdm) {

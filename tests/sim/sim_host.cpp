@@ -101,11 +101,11 @@ LONG HostRegDeleteTree(const char* path)
     return rc;
 }
 
-BOOL HostFileExists(const char* path)
+bool HostFileExists(const char* path)
 {
     sim::File* f = Current().FindFile(path);
     // Access 0 opens a file even while another program holds it.
-    BOOL r = f != nullptr && !f->openDenied;
+    bool r = f != nullptr && !f->openDenied;
     Current().Record("FileExists", path, "", r);
     return r;
 }
@@ -129,13 +129,13 @@ DWORD HostGetFileSize(HANDLE hFile)
     return r;
 }
 
-BOOL HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead)
+bool HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead)
 {
     sim::Machine& m = Current();
     sim::Machine::OpenFileState* s = m.FileForHandle(hFile);
     sim::File* f = s ? m.FindFile(s->lowerPath) : nullptr;
     *pcbRead = 0;
-    BOOL ok = FALSE;
+    bool ok = false;
     if (f != nullptr && !f->readFails) {
         size_t left = f->bytes.size() - std::min(s->pos, f->bytes.size());
         size_t n = std::min<size_t>(cb, left);
@@ -144,7 +144,7 @@ BOOL HostReadFile(HANDLE hFile, void* buf, DWORD cb, DWORD* pcbRead)
         std::memcpy(buf, f->bytes.data() + s->pos, n);
         s->pos += n;
         *pcbRead = static_cast<DWORD>(n);
-        ok = TRUE;
+        ok = true;
     }
     m.Record("ReadFile", f ? f->path : std::string("?"), "", ok, cb);
     return ok;
@@ -160,10 +160,10 @@ void HostCloseFile(HANDLE hFile)
     m.Record("CloseFile", path, "", ok ? 1 : 0);
 }
 
-BOOL HostDeleteFile(const char* path)
+bool HostDeleteFile(const char* path)
 {
     DWORD err;
-    BOOL ok = Current().DeleteFile(path, &err);
+    bool ok = Current().DeleteFile(path, &err);
     Current().Record("DeleteFile", path, "", ok);
     return ok;
 }
@@ -217,6 +217,28 @@ int HostIsTextUnicode(const void* buf, int cb)
                 : SimIsTextUnicode(static_cast<const unsigned char*>(buf), cb);
     m.Record("IsTextUnicode", "", "", r, static_cast<unsigned long>(cb));
     return r;
+}
+
+DWORD HostGetModuleFileName(char* buf, DWORD cb)
+{
+    const std::string& path = Current().moduleFileName;
+    DWORD r = path.size() + 1 > cb ? cb : static_cast<DWORD>(path.size());
+    if (r < cb)
+        std::memcpy(buf, path.c_str(), path.size() + 1);
+    Current().Record("GetModuleFileName", "", "", static_cast<long>(r), cb);
+    return r;
+}
+
+bool HostIsFile(const char* path)
+{
+    bool r = Current().FindFile(path) != nullptr;
+    Current().Record("IsFile", path, "", r);
+    return r;
+}
+
+void HostShowHelp(HWND, const char* path)
+{
+    Current().Record("ShowHelp", path, "", 1);
 }
 
 int HostMessageBox(HWND, const char* text, const char* caption, UINT style)

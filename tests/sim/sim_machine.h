@@ -61,6 +61,7 @@ public:
     std::string systemDir = "C:\\WINDOWS\\SYSTEM";
     bool windowsDirFails = false; // GetWindowsDirectory returns 0
     bool systemDirFails = false;
+    std::string moduleFileName = "C:\\KR420\\KR420Uninst.exe";
 
     // --- Registry (paths under HKEY_LOCAL_MACHINE, case-insensitive).
     void AddKey(const std::string& path); // with its parents

@@ -1,0 +1,58 @@
+// The product's installation as one run of the program finds it: the
+// flavours seen on Windows 95/98/Me, the device-key scratch, and on Windows
+// 2000/XP the list of files to delete; with the registry probe and the two
+// detections that fill them. Removal (remove/) builds on it; the dialog owns
+// one for as long as it runs. It knows no window.
+#pragma once
+
+#include <windows.h>
+
+#include "../framework/cstring.h"
+#include "../host/host.h"
+#include "footprint.h"
+#include "verdict.h"
+
+// Slots of the list of files to delete on Windows 2000/XP.
+const unsigned kRemovalSlots = 260;
+
+class CInstallation
+{
+public:
+    CInstallation() : m_bWdmInstall(false), m_bVxdInstall(false), m_nRemoveCount(0)
+    {
+        m_szDeviceKey[0] = '\0';
+    }
+
+    char m_szDeviceKey[kPathBufferSize]; // the last DeviceKey read on 95/98/Me
+    bool m_bWdmInstall;                  // detection saw the WDM driver
+    bool m_bVxdInstall;                  // detection saw the VxD stack
+    CString m_astrRemove[kRemovalSlots]; // files to delete on NT 5.x, in slot order
+    unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
+
+    // --- Registry probe and class scans (probe.cpp).
+    // Reads a value under HKEY_LOCAL_MACHINE into pszValue as text terminated
+    // after the bytes stored. True when read; otherwise false with pszDefault
+    // in the buffer.
+    bool ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
+                          char pszValue[kPathBufferSize], const char* pszDefault);
+    // Prints the key of instance k of a device class (a K row with "%s") into
+    // pszKeyPath and probes a value of it into pszValue. ReadMachineValue's
+    // result; false when the path does not fit. Every class scan (detection,
+    // census, removal) visits k = 0..255 through this, by number rather than
+    // by enumeration, so gaps and deletions do not disturb it.
+    bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                            char pszKeyPath[kPathBufferSize], char pszValue[kPathBufferSize]);
+    // True when that value was read and matches e; the instance's key path is
+    // left in pszKeyPath.
+    bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                         const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize]);
+
+    // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only.
+    DetectionVerdict DetectOnWin9x();
+    DetectionVerdict DetectOnNt5();
+    bool ContainsProductName(const BYTE* pData, DWORD cb);
+
+private:
+    CInstallation(const CInstallation&);
+    CInstallation& operator=(const CInstallation&);
+};
