@@ -125,6 +125,17 @@ std::string Encode(const std::string& text, ScanForm form, std::mt19937& g)
     return s;
 }
 
+// Half of the time, plants the text in buf, whole or cut short, at a place
+// of the generator's choosing.
+void PlantSometimes(std::string& buf, const std::string& text, ScanForm form, std::mt19937& g)
+{
+    std::string enc = Encode(text, form, g);
+    if (g() % 2 && enc.size() <= buf.size()) {
+        size_t cut = g() % 3 ? enc.size() : 1 + g() % enc.size();
+        buf.replace(g() % (buf.size() - enc.size() + 1), cut, enc, 0, cut);
+    }
+}
+
 // Filler made of the text's own bytes in both cases, zero, and the bytes
 // next to the letter ranges: the bytes that stop a skip early.
 std::string Filler(const std::string& text, size_t n, std::mt19937& g)
@@ -225,12 +236,7 @@ TEST_F(Scan, RandomBuffersAgreeWithThePlainRule)
             for (int i = 0; i < 3000; ++i) {
                 size_t len = (i % 50 == 0) ? g() % 65536 : g() % 300;
                 std::string buf = Filler(text, len, g);
-                // Often plant the text, whole or cut, somewhere.
-                std::string enc = Encode(text, form, g);
-                if (g() % 2 && enc.size() <= len) {
-                    size_t cut = g() % 3 ? enc.size() : 1 + g() % enc.size();
-                    buf.replace(g() % (len - enc.size() + 1), cut, enc, 0, cut);
-                }
+                PlantSometimes(buf, text, form, g);
                 Check(buf, text, form);
             }
 }
@@ -254,11 +260,7 @@ TEST_F(Scan, BytesOneBitFromTheTextsOwn)
                 std::string buf(len, '\0');
                 for (char& c : buf)
                     c = alphabet[g() % alphabet.size()];
-                std::string enc = Encode(text, form, g);
-                if (g() % 2 && enc.size() <= len) {
-                    size_t cut = g() % 3 ? enc.size() : 1 + g() % enc.size();
-                    buf.replace(g() % (len - enc.size() + 1), cut, enc, 0, cut);
-                }
+                PlantSometimes(buf, text, form, g);
                 Check(buf, text, form);
             }
         }

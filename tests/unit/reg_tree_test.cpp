@@ -97,8 +97,7 @@ public:
     LONG Open(HKEY hParent, const char* name, HKEY* phKey)
     {
         ++calls;
-        Node* p = NodeOf(hParent);
-        Node* n = p ? Walk(p, name) : nullptr;
+        Node* n = Below(hParent, name);
         if (n == nullptr)
             return ERROR_FILE_NOT_FOUND;
         if (n->denyOpen)
@@ -130,8 +129,7 @@ public:
     LONG Delete(HKEY hParent, const char* name)
     {
         ++calls;
-        Node* p = NodeOf(hParent);
-        Node* n = p ? Walk(p, name) : nullptr;
+        Node* n = Below(hParent, name);
         if (n == nullptr)
             return ERROR_FILE_NOT_FOUND;
         if (n->lieOnDelete)
@@ -175,6 +173,12 @@ private:
             start = end + 1;
         }
         return n;
+    }
+    // The key at name below an open key (or the top), or null.
+    Node* Below(HKEY hParent, const char* name)
+    {
+        Node* p = NodeOf(hParent);
+        return p ? Walk(p, name) : nullptr;
     }
     Node* NodeOf(HKEY h)
     {
