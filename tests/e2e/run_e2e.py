@@ -250,9 +250,9 @@ def add_file(machine, rest, current, where):
     machine.items.append(Item("file", winpath, current, where))
 
 
-def contents_of(spec, where):
+def contents_of(kind_and_arg, where):
     """The bytes of "KIND [ARG]" (see file_contents)."""
-    kind_arg = spec.split(None, 1) or [""]
+    kind_arg = kind_and_arg.split(None, 1) or [""]
     return file_contents(kind_arg[0], kind_arg[1] if len(kind_arg) > 1 else "", where)
 
 
