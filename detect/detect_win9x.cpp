@@ -26,10 +26,10 @@ const InfFile kInfFiles[] = {
     {fp::InfDir, fp::F2_ModemPnf},
 };
 
-bool WindowsFileExists(const char* pszWindowsDir, const char* pszFolder, const fp::FileRow& row)
+bool WindowsFileExists(const char* pszWindowsDir, const char* pszFolder, const char* pszName)
 {
     char szPath[kPathBufferSize];
-    return PrintFilePath(szPath, pszWindowsDir, pszFolder, row.name) && HostFileExists(szPath);
+    return PrintFilePath(szPath, pszWindowsDir, pszFolder, pszName) && HostFileExists(szPath);
 }
 
 // True when the enumerated device that a DeviceKey names is driven by the
@@ -77,7 +77,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
         // An installation whose registry entries are gone can still have
         // left its modem INF behind; removal then takes the VxD flavour.
         if (!HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir) ||
-            !WindowsFileExists(szWindowsDir, fp::F1_ModemInf.folder, fp::F1_ModemInf))
+            !WindowsFileExists(szWindowsDir, fp::F1_ModemInf.folder, fp::F1_ModemInf.name))
             return 0;
         bits = VERDICT_FOUND;
         m_bVxdInstall = true;
@@ -87,7 +87,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     if (bits != VERDICT_FOUND || !HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir))
         return bits;
     for (unsigned i = 0; i < sizeof(kInfFiles) / sizeof(kInfFiles[0]); ++i)
-        if (WindowsFileExists(szWindowsDir, kInfFiles[i].pszFolder, kInfFiles[i].row))
+        if (WindowsFileExists(szWindowsDir, kInfFiles[i].pszFolder, kInfFiles[i].row.name))
             bits |= VERDICT_INF_PRESENT;
     return bits;
 }

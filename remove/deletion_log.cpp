@@ -19,10 +19,13 @@ bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted)
         // Tried again by the second flavour: it keeps its first place, and
         // it was there if either deletion found it.
         pItem->bExisted = pItem->bExisted || bExisted;
+        return true;
+    }
+    if (m_nItems == kMaxItems) {
+        if (bExisted)
+            ++m_nUnrecorded;
         return false;
     }
-    if (m_nItems == kMaxItems)
-        return false;
     Item& item = m_aItems[m_nItems++];
     item.pszRow = pszRow;
     item.nIndex = static_cast<short>(nIndex);
@@ -40,20 +43,17 @@ void CDeletionLog::NoteFile(const char* pszPath)
             return;
     // A file is always looked at again: a failed deletion does not tell
     // whether it was there.
-    if (m_nFiles == kMaxFiles || !RtCopyString(m_aszFiles[m_nFiles], kPathBufferSize, pszPath) ||
-        !Add(NULL, static_cast<int>(m_nFiles), true)) {
+    if (m_nFiles == kMaxFiles || !RtCopyString(m_aszFiles[m_nFiles], kPathBufferSize, pszPath)) {
         ++m_nUnrecorded;
         return;
     }
-    ++m_nFiles;
+    if (Add(NULL, static_cast<int>(m_nFiles), true))
+        ++m_nFiles;
 }
 
 void CDeletionLog::NoteKey(const char* pszRow, int nInstance, LONG rc)
 {
-    bool bExisted = rc != ERROR_FILE_NOT_FOUND;
-    if (!Add(pszRow, nInstance, bExisted) && bExisted && m_nItems == kMaxItems &&
-        Find(pszRow, nInstance) == NULL)
-        ++m_nUnrecorded;
+    Add(pszRow, nInstance, rc != ERROR_FILE_NOT_FOUND);
 }
 
 bool CDeletionLog::PathOf(const Item& item, char pszPath[kPathBufferSize]) const

@@ -46,6 +46,8 @@ private:
     };
 
     Item* Find(const char* pszRow, int nIndex);
+    // Notes an item, or what was found of it again. False when there is no
+    // room: an item that was there then counts as left.
     bool Add(const char* pszRow, int nIndex, bool bExisted);
     bool PathOf(const Item& item, char pszPath[kPathBufferSize]) const;
 

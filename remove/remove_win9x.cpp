@@ -53,18 +53,14 @@ void DeleteInstanceIfMatches(CRemoval& removal, const char* pszClassKeyFormat, i
         DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
 }
 
-// The Windows directory, taken once per removal; NULL when there is none.
-const char* WindowsDirectory(char szWindows[kPathBufferSize])
-{
-    return HostTakeDirectory(HostGetWindowsDirectory, szWindows) ? szWindows : NULL;
-}
-
 } // namespace
 
 void CRemoval::RemoveOnWin9x()
 {
+    // The Windows directory is taken once for both flavours.
     char szWindows[kPathBufferSize];
-    const char* pszWindowsDir = WindowsDirectory(szWindows);
+    const char* pszWindowsDir =
+        HostTakeDirectory(HostGetWindowsDirectory, szWindows) ? szWindows : NULL;
     // A machine can hold both flavours, after both driver disks were tried:
     // each that detection saw goes, and the VxD stack is what is left to
     // remove when detection saw no WDM driver.

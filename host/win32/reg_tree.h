@@ -84,8 +84,7 @@ private:
                 HKEY hChild;
                 LONG o = reg_.Open(hKey, child_, &hChild);
                 if (o == ERROR_SUCCESS) {
-                    if (hParent != NULL && hParent != hTop_)
-                        reg_.Close(hParent);
+                    CloseParent(hParent);
                     hParent = hKey;
                     hKey = hChild;
                     CopyName(name_, child_);
@@ -96,7 +95,8 @@ private:
                 // A child that cannot be opened cannot be emptied: it stays.
                 failure_ = o;
                 if (ChildDone(depth, false)) {
-                    Close(hKey, hParent);
+                    reg_.Close(hKey);
+                    CloseParent(hParent);
                     return false;
                 }
                 continue;
@@ -123,8 +123,7 @@ private:
             // Without the parent's handle (given up on the way down), the
             // walk goes on from the top; what it counted is kept.
             if (ChildDone(depth, gone) || hParent == NULL) {
-                if (hParent != NULL && hParent != hTop_)
-                    reg_.Close(hParent);
+                CloseParent(hParent);
                 return false;
             }
             hKey = hParent;
@@ -165,9 +164,10 @@ private:
         return !deleted && level != depth;
     }
 
-    void Close(HKEY hKey, HKEY hParent)
+    // The parent the walk holds, if it holds one: not the top, which is
+    // the caller's.
+    void CloseParent(HKEY hParent)
     {
-        reg_.Close(hKey);
         if (hParent != NULL && hParent != hTop_)
             reg_.Close(hParent);
     }
