@@ -16,15 +16,11 @@ protocol are those of tests/e2e/run_e2e.py.
 """
 
 import argparse
-import json
 import os
-import queue
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
-import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -107,40 +103,16 @@ def one_run(bench, opts, index):
 
 
 def drive(run, env, bench):
+    """Seconds from "press yes" written to the driver to the arrival of its
+    "box" event, or raises RuntimeError when the run went otherwise."""
     kr = "C:\\kr420\\"
     cmd = ["wine", kr + "driver.exe", "--exe", kr + "KR420Uninst.exe", "--checklist",
            kr + "checklist.txt", "--timeout", "60"]
-    proc = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, start_new_session=True)
     seeded = {item.key() for item in bench.machine.items}
-    lines = queue.Queue()
-
-    def reader():
-        # Each line is stamped as it arrives, not when the loop below gets
-        # to it.
-        for raw in proc.stdout:
-            lines.put((time.monotonic(), raw))
-        lines.put((time.monotonic(), None))
-
-    threading.Thread(target=reader, daemon=True).start()
-    deadline = time.monotonic() + 300
-    pressed = None
-    took = None
-    problem = None
+    driver = e2e.Driver(cmd, env, os.path.join(run.workdir, "relay.log"))
+    pressed = took = problem = None
     try:
-        while took is None and problem is None:
-            try:
-                stamp, raw = lines.get(timeout=max(1, deadline - time.monotonic()))
-            except queue.Empty:
-                problem = "the driver did not finish within 300 s"
-                break
-            if raw is None:
-                problem = "the driver ended before the box"
-                break
-            try:
-                ev = json.loads(raw.decode("utf-8"))
-            except ValueError:
-                continue
+        for ev in driver.events():
             kind = ev["event"]
             if kind == "check" and ev["phase"] == "before":
                 absent = [i["path"] for i in ev["items"]
@@ -151,27 +123,22 @@ def drive(run, env, bench):
                 problem = f"driver: {ev['what']}"
             elif kind == "dialog":
                 pressed = time.monotonic()
-                proc.stdin.write(b"press yes\n")
-                proc.stdin.flush()
+                driver.send("press yes")
             elif kind == "box" and pressed is None:
                 problem = "a box before the dialog was pressed"
             elif kind == "box":
-                took = stamp - pressed
+                took = driver.arrived - pressed
                 text = e2e.MESSAGES[bench.box][0]
                 if ev["text"] != text:
                     problem = f"box {ev['text']!r}, not {text!r}"
-                proc.stdin.write(f"click {e2e.BUTTON_IDS[bench.answer]}\n".encode())
-                proc.stdin.flush()
+                driver.send(f"click {e2e.BUTTON_IDS[bench.answer]}")
+            if took is not None or problem is not None:
+                break
+        else:
+            problem = (f"the driver did not finish within {e2e.Driver.LIMIT} s" if driver.timed_out
+                       else "the driver ended before the box")
     finally:
-        try:
-            proc.stdin.close()
-        except OSError:
-            pass
-        try:
-            proc.wait(timeout=max(1, deadline - time.monotonic()))
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
+        driver.stop()
     if problem:
         raise RuntimeError(problem)
     return took

@@ -622,12 +622,14 @@ class Driver:
         threading.Thread(target=self._read, daemon=True).start()
         self.deadline = time.monotonic() + self.LIMIT
         self.timed_out = False
+        self.arrived = None  # when the event last yielded was read from the driver
 
     def _read(self):
-        """Moves the driver's output lines to the queue, then None at its end."""
+        """Moves the driver's output lines to the queue, each with the time it
+        arrived (not when events() gets to it), then None at its end."""
         for raw in self.proc.stdout:
-            self.lines.put(raw)
-        self.lines.put(None)
+            self.lines.put((time.monotonic(), raw))
+        self.lines.put((time.monotonic(), None))
 
     def left(self):
         """Seconds left of the limit, at least one."""
@@ -639,7 +641,7 @@ class Driver:
         is passed over."""
         while True:
             try:
-                raw = self.lines.get(timeout=self.left())
+                stamp, raw = self.lines.get(timeout=self.left())
             except queue.Empty:
                 self.timed_out = True
                 return
@@ -649,6 +651,7 @@ class Driver:
                 ev = json.loads(raw.decode("utf-8"))
             except ValueError:
                 continue
+            self.arrived = stamp
             yield ev
 
     def send(self, command):
