@@ -19,5 +19,7 @@ enum ScanForm {
 // True when pData[0..cb) holds the nChars characters of pszText in the given
 // form. pszText holds no zero byte among them; nChars is 2 to 127. Reads no
 // byte outside pData[0..cb); a buffer shorter than the text never matches.
-// Uses a table of the module's own, so one scan runs at a time.
+// Keeps a table of the module's own for each form between calls, built at
+// the form's first call and again only when another text comes, so one scan
+// runs at a time.
 bool ScanForText(const BYTE* pData, DWORD cb, const char* pszText, unsigned nChars, ScanForm form);

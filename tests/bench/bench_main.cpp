@@ -1,14 +1,19 @@
 // KR420Bench: figures for the OEM INF content scan and the host work of
-// detection, printed side by side with the plain per-offset rule. A timed
-// sample repeats one piece of work until it lasts at least 20 ms, so that
-// neither the timer's resolution nor a stray interruption decides it; fast
-// and plain samples alternate, and each figure is the median of 21 with the
-// lowest and highest ratio beside it. It fails (exit 1) only when a result
-// differs from the plain rule or a host-work count differs from its formula;
-// the timings are figures, never a verdict.
+// detection. The scan's headline is its speed against a read of every byte
+// of the same files, one at a time, built with the product's flags: the
+// floor of any reader that looks at each byte, and one that code placement
+// and load move as they move the scan. The plain per-offset rule, far
+// slower and swinging more, stands beside it. A timed sample repeats one
+// piece of work until it lasts at least 20 ms, so that neither the timer's
+// resolution nor a stray interruption decides it; the samples of the pieces
+// compared take turns, and each figure is the median of 21 with the lowest
+// and highest ratio beside it. It fails (exit 1) only when a result differs
+// from the plain rule or a host-work count differs from its formula; the
+// timings are figures, never a verdict.
 //
 //   KR420Bench.exe                  the figures; the last line is
-//                                   "scan speedup: N.N", the smaller ratio
+//                                   "scan speedup: N.N", the smaller of the
+//                                   two ratios to the byte read
 //   KR420Bench.exe --write-oem DIR  writes the 256 OEM copies of 64 KiB that
 //                                   the figures scan, as DIR\oemN.inf, for
 //                                   the whole program's timing under Wine
@@ -25,6 +30,7 @@
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
 #include "host/host.h"
+#include "tests/bench/byte_read.h"
 #include "tests/perf/inf_text.h"
 #include "tests/support/text.h"
 #include "tests/perf/perf_machines.h"
@@ -69,7 +75,11 @@ void Fail(const std::string& what)
 
 // One piece of work and the answer it must give every time.
 struct Work {
-    Work(std::function<bool()> f, bool bExpected) : run(f), expected(bExpected) {}
+    Work(const char* pszName, std::function<bool()> f, bool bExpected)
+        : name(pszName), run(f), expected(bExpected)
+    {
+    }
+    const char* name;
     std::function<bool()> run;
     bool expected;
     int wrong = 0; // runs that gave another answer
@@ -116,92 +126,139 @@ struct Work {
     }
 };
 
-struct Comparison {
-    double fast = 0, plain = 0;          // medians of seconds per run
-    double ratio = 0, low = 0, high = 0; // median, lowest and highest plain/fast
-    int fastReps = 0, plainReps = 0;
-    double shortest = 0; // the shortest sample, in seconds
+// One piece of work's figures among those it was timed with.
+struct Figure {
+    double seconds = 0;                  // the median of its seconds per run
+    double ratio = 0, low = 0, high = 0; // median, lowest and highest of its time over the first's
+    int reps = 0;
 };
 
-// kSamples samples of each, alternating which goes first, every sample
-// timed over enough runs to last kAimSample. The ratio of each pair of
-// neighbouring samples is one observation of the speedup.
-Comparison Compare(Work& fast, Work& plain)
+struct Comparison {
+    std::vector<Figure> figures; // one for each piece of work, in their order
+    double shortest = 0;         // the shortest sample, in seconds
+};
+
+// kSamples samples of each piece of work, each sample timed over enough
+// runs to last kAimSample; which goes first turns from sample to sample.
+// The time of each over that of the first in the same round is one
+// observation of how much faster the first is.
+Comparison Compare(const std::vector<Work*>& works)
 {
+    const size_t n = works.size();
     Comparison c;
-    c.fastReps = fast.Calibrate();
-    c.plainReps = plain.Calibrate();
-    std::vector<double> f, p, ratios;
+    c.figures.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        c.figures[i].reps = works[i]->Calibrate();
+    std::vector<std::vector<double>> times(n), ratios(n);
     c.shortest = 1e9;
     for (int s = 0; s < kSamples; ++s) {
-        double tf, tp, lf, lp;
-        if (s % 2 == 0) {
-            tf = fast.Sample(&c.fastReps, &lf);
-            tp = plain.Sample(&c.plainReps, &lp);
-        } else {
-            tp = plain.Sample(&c.plainReps, &lp);
-            tf = fast.Sample(&c.fastReps, &lf);
+        std::vector<double> t(n);
+        for (size_t j = 0; j < n; ++j) {
+            size_t i = (s + j) % n;
+            double length;
+            t[i] = works[i]->Sample(&c.figures[i].reps, &length);
+            c.shortest = std::min(c.shortest, length);
         }
-        c.shortest = std::min(c.shortest, std::min(lf, lp));
-        f.push_back(tf);
-        p.push_back(tp);
-        ratios.push_back(tp / tf);
+        for (size_t i = 0; i < n; ++i) {
+            times[i].push_back(t[i]);
+            ratios[i].push_back(t[i] / t[0]);
+        }
     }
-    c.fast = Median(f);
-    c.plain = Median(p);
-    c.ratio = Median(ratios);
-    c.low = *std::min_element(ratios.begin(), ratios.end());
-    c.high = *std::max_element(ratios.begin(), ratios.end());
+    for (size_t i = 0; i < n; ++i) {
+        Figure& f = c.figures[i];
+        f.seconds = Median(times[i]);
+        f.ratio = Median(ratios[i]);
+        f.low = *std::min_element(ratios[i].begin(), ratios[i].end());
+        f.high = *std::max_element(ratios[i].begin(), ratios[i].end());
+    }
     return c;
 }
 
-void CheckAnswers(const char* what, const Work& fast, const Work& plain)
+// Fails when a piece of work gave another answer than the first gives.
+void CheckAnswers(const char* what, const std::vector<Work*>& works)
 {
-    if (fast.expected != plain.expected || fast.wrong || plain.wrong)
-        Fail(std::string(what) + ": the scan differs from the plain rule");
+    for (const Work* w : works)
+        if (w->expected != works[0]->expected || w->wrong)
+            Fail(std::string(what) + ": " + w->name + " gave another answer");
 }
 
-void ReportSamples(const Comparison& c)
+void ReportSamples(const std::vector<Work*>& works, const Comparison& c)
 {
-    std::printf(
-        "    %d samples each, fast %d and plain %d runs a sample, shortest sample %.1f ms\n",
-        kSamples, c.fastReps, c.plainReps, c.shortest * 1e3);
+    std::printf("    %d samples each; runs a sample:", kSamples);
+    for (size_t i = 0; i < works.size(); ++i)
+        std::printf("%s %s %d", i ? "," : "", works[i]->name, c.figures[i].reps);
+    std::printf("; shortest sample %.1f ms\n", c.shortest * 1e3);
 }
 
-// ContainsProductName against the plain rule on one buffer. The host's
-// IsTextUnicode answer is fixed to the one it gives for the buffer: the same
-// call is made on both sides and is not the scan's work.
-double CompareContains(sim::Machine& m, CInstallation& inst, const char* what,
-                       const std::string& buf)
+const unsigned kScanFiles = 16;
+const DWORD kScanFileBytes = 64 * 1024;
+
+// The figures of one form: the scan over kScanFiles INF-like files of 64
+// KiB that do not name the product, called once for each file as detection
+// calls it, against a read of every byte of the same files and against the
+// plain rule. Returns the ratio to the byte read and sets *pPlain to the
+// ratio to the plain rule.
+double CompareScan(ScanForm form, double* pPlain)
 {
-    const BYTE* p = reinterpret_cast<const BYTE*>(buf.data());
-    DWORD cb = static_cast<DWORD>(buf.size());
-    m.isTextUnicodeOverride = -1;
-    m.isTextUnicodeOverride = HostIsTextUnicode(p, static_cast<int>(cb));
-    bool expected = perf::PlainContainsRule(p, cb, fp::SearchPattern, fp::kSearchPatternChars);
-    // The simulated host records each call; the record is emptied as it
-    // goes, so that it never grows into the figures.
-    Work fast{[&] {
-                  m.ops.clear();
-                  return inst.ContainsProductName(p, cb);
+    const bool bWide = form == SCAN_UTF16_EXACT;
+    std::vector<std::string> files;
+    unsigned sum = 0;
+    for (unsigned i = 0; i < kScanFiles; ++i) {
+        files.push_back(bWide ? Utf16(perf::InfLikeText(kScanFileBytes / 2 - 1, 43 + i), true)
+                              : perf::InfLikeText(kScanFileBytes, 42 + i));
+        const BYTE* p = reinterpret_cast<const BYTE*>(files.back().data());
+        sum += ReadEveryByte(p, files.back().size());
+        // The form is the one detection takes for the file.
+        if ((HostIsTextUnicode(p, static_cast<int>(files.back().size())) == 1) != bWide)
+            Fail("a file of the scan's figures is not taken for its form");
+    }
+    const unsigned n = fp::kSearchPatternChars;
+    const char* text = fp::SearchPattern;
+    auto each = [&files](std::function<bool(const BYTE*, DWORD)> f) {
+        bool any = false;
+        for (const std::string& s : files)
+            any |= f(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size()));
+        return any;
+    };
+    Work scan{"scan",
+              [&] {
+                  return each(
+                      [&](const BYTE* p, DWORD cb) { return ScanForText(p, cb, text, n, form); });
               },
-              expected};
-    Work plain{[&] {
-                   m.ops.clear();
-                   return perf::PlainContainsRule(p, cb, fp::SearchPattern,
-                                                  fp::kSearchPatternChars);
+              false};
+    Work read{"byte read",
+              [&] {
+                  unsigned s = 0;
+                  for (const std::string& f : files)
+                      s += ReadEveryByte(reinterpret_cast<const BYTE*>(f.data()), f.size());
+                  return s == sum;
+              },
+              true};
+    Work plain{"plain",
+               [&] {
+                   return each([&](const BYTE* p, DWORD cb) {
+                       return bWide ? perf::PlainWideRule(p, cb, text, n)
+                                    : perf::PlainAnsiRule(p, cb, text, n);
+                   });
                },
-               expected};
-    Comparison c = Compare(fast, plain);
-    m.isTextUnicodeOverride = -1;
-    CheckAnswers(what, fast, plain);
-    double mib = buf.size() / kMiB;
-    std::printf("  %-32s fast %8.1f MiB/s (%7.4f ms)   plain %7.1f MiB/s (%7.3f ms)\n"
-                "    ratio %.1f (lowest %.1f, highest %.1f)\n",
-                what, mib / c.fast, c.fast * 1e3, mib / c.plain, c.plain * 1e3, c.ratio, c.low,
-                c.high);
-    ReportSamples(c);
-    return c.ratio;
+               false};
+    std::vector<Work*> works = {&scan, &read, &plain};
+    Comparison c = Compare(works);
+    CheckAnswers(bWide ? "UTF-16 files" : "ANSI files", {&scan, &plain});
+    if (read.wrong)
+        Fail("the byte read summed the files otherwise");
+    const Figure &fs = c.figures[0], &fr = c.figures[1], &fq = c.figures[2];
+    double mib = kScanFiles * kScanFileBytes / kMiB;
+    std::printf("  %-7s scan %7.0f MiB/s (%6.3f ms)   byte read %6.0f MiB/s (%6.3f ms)"
+                "   plain %5.0f MiB/s (%7.2f ms)\n"
+                "    against the byte read %.1f (lowest %.1f, highest %.1f);"
+                " against the plain rule %.1f (lowest %.1f, highest %.1f)\n",
+                bWide ? "UTF-16" : "ANSI", mib / fs.seconds, fs.seconds * 1e3, mib / fr.seconds,
+                fr.seconds * 1e3, mib / fq.seconds, fq.seconds * 1e3, fr.ratio, fr.low, fr.high,
+                fq.ratio, fq.low, fq.high);
+    ReportSamples(works, c);
+    *pPlain = fq.ratio;
+    return fr.ratio;
 }
 
 // The name at the start, at the very end, and one byte short of the end:
@@ -267,21 +324,23 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc == 3 && std::strcmp(argv[1], "--write-oem") == 0)
         return WriteOemCopies(argv[2]);
-    std::printf("KR420Bench: the product's code against the plain rule; each figure the median"
-                " of %d samples of at least %.0f ms\n",
+    std::printf("KR420Bench: the product's code against a byte-at-a-time read and the plain"
+                " rule; each figure the median of %d samples of at least %.0f ms\n",
                 kSamples, kMinSample * 1e3);
 
     // --- The content scan.
-    std::string ansi = perf::InfLikeText(1 << 20, 42);
-    std::string wide = Utf16(perf::InfLikeText((1 << 19) - 1, 43), true);
     sim::Machine scanHost;
     sim::Scope scanScope(scanHost);
+    std::printf("\nThe content scan once for each of %u INF-like files of %lu KiB, none naming"
+                " the product,\nagainst a read of every byte of the same files and the plain"
+                " rule, interleaved:\n",
+                kScanFiles, static_cast<unsigned long>(kScanFileBytes / 1024));
+    double rPlainAnsi, rPlainWide;
+    double rAnsi = CompareScan(SCAN_ANSI_FOLDED, &rPlainAnsi);
+    double rWide = CompareScan(SCAN_UTF16_EXACT, &rPlainWide);
     CInstallation scanInst;
-    std::printf("\nContainsProductName, 1 MiB without a match, fast and plain interleaved:\n");
-    double rAnsi = CompareContains(scanHost, scanInst, "INF-like ANSI text", ansi);
-    double rWide = CompareContains(scanHost, scanInst, "INF-like UTF-16 text (with BOM)", wide);
-    CheckEdges(scanInst, ansi, false);
-    CheckEdges(scanInst, wide, true);
+    CheckEdges(scanInst, perf::InfLikeText(kScanFileBytes, 44), false);
+    CheckEdges(scanInst, Utf16(perf::InfLikeText(kScanFileBytes / 2 - 1, 45), true), true);
 
     // --- The scan alone over the OEM copies of the Windows 2000 machine:
     // the part of DetectOnNt5's wait that is the program's own work.
@@ -299,16 +358,17 @@ int main(int argc, char** argv)
             }
             return any;
         };
-        Work fast{[&] { return scanAll(false); }, false};
-        Work plain{[&] { return scanAll(true); }, false};
-        Comparison c = Compare(fast, plain);
-        CheckAnswers("the OEM copies", fast, plain);
+        Work fast{"scan", [&] { return scanAll(false); }, false};
+        Work plain{"plain", [&] { return scanAll(true); }, false};
+        std::vector<Work*> works = {&fast, &plain};
+        Comparison c = Compare(works);
+        CheckAnswers("the OEM copies", works);
         double mib = copies.size() * big.cbFile / kMiB;
         std::printf("\nScanForText (ANSI) over the %u OEM copies of the Windows 2000 machine:\n",
                     static_cast<unsigned>(copies.size()));
-        std::printf("  OEM copies, %.0f MiB: %.3f ms (plain rule %.1f ms)\n", mib, c.fast * 1e3,
-                    c.plain * 1e3);
-        ReportSamples(c);
+        std::printf("  OEM copies, %.0f MiB: %.3f ms (plain rule %.1f ms)\n", mib,
+                    c.figures[0].seconds * 1e3, c.figures[1].seconds * 1e3);
+        ReportSamples(works, c);
     }
 
     // --- The whole DetectOnNt5 on the simulated machine.
@@ -318,7 +378,8 @@ int main(int argc, char** argv)
         sim::Scope scope(m);
         size_t peak = 0;
         CInstallation inst;
-        Work detect{[&] {
+        Work detect{"DetectOnNt5",
+                    [&] {
                         m.ClearRecord();
                         m.peakBytesAllocated = 0;
                         inst.m_nRemoveCount = 0;
@@ -371,7 +432,9 @@ int main(int argc, char** argv)
 
     if (g_failures)
         std::printf("\n%d result(s) differ: see FAILED above\n", g_failures);
-    std::printf("\nscan ratios: ANSI %.1f, UTF-16 %.1f\n", rAnsi, rWide);
+    std::printf("\nscan against the byte read: ANSI %.1f, UTF-16 %.1f;"
+                " against the plain rule: ANSI %.1f, UTF-16 %.1f\n",
+                rAnsi, rWide, rPlainAnsi, rPlainWide);
     std::printf("scan speedup: %.1f\n", std::min(rAnsi, rWide));
     return g_failures ? 1 : 0;
 }

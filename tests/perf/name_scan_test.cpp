@@ -1,11 +1,13 @@
 // The skip-based scan against the plain per-offset rule: every length from 0
 // to 64 with the text at every offset (odd ones too), adversarial fills that
 // defeat skips, random buffers over the text's own bytes and over bytes that
-// share its table entries, and the text at the end of long skipping runs.
+// share its table entries, texts and forms in turn against the tables kept
+// between calls, and the text at the end of long skipping runs.
 // Every buffer lies against a no-access page on one side, so a read outside
 // it faults. The seed is fixed (KR420_SEED overrides it) and printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -88,14 +90,17 @@ protected:
     GuardedArea area_{1 << 20};
 
     // Runs the scan on buf placed against each guard and checks it against
-    // the plain rule; returns the plain answer.
-    bool Check(const std::string& buf, const std::string& text, ScanForm form)
+    // the plain rule; returns the plain answer. The scan is given the text at
+    // pszText when set (holding the same characters), else text's own.
+    bool Check(const std::string& buf, const std::string& text, ScanForm form,
+               const char* pszText = nullptr)
     {
         bool expected = Plain(buf, text, form);
         for (bool atEnd : {true, false}) {
             const BYTE* p = area_.Place(buf, atEnd);
-            bool got = ScanForText(p, static_cast<DWORD>(buf.size()), text.c_str(),
-                                   static_cast<unsigned>(text.size()), form);
+            bool got =
+                ScanForText(p, static_cast<DWORD>(buf.size()), pszText ? pszText : text.c_str(),
+                            static_cast<unsigned>(text.size()), form);
             EXPECT_EQ(expected, got)
                 << FormName(form) << " text \"" << text.substr(0, 20) << "\" (" << text.size()
                 << " chars), " << buf.size() << " bytes: " << Hex(buf);
@@ -264,6 +269,27 @@ TEST_F(Scan, BytesOneBitFromTheTextsOwn)
                 Check(buf, text, form);
             }
         }
+}
+
+// The scan keeps a table for each form between calls. Here every call takes
+// a text and a form at random, so that it meets the table another form or
+// another text left: each answer stays the plain rule's. The texts come in
+// one place in turn, so that only their characters tell them apart, and
+// some share a length.
+TEST_F(Scan, TextsAndFormsInTurnEachGetTheirOwnTable)
+{
+    std::mt19937 g(Seed() + 5);
+    const std::vector<std::string>& texts = Texts();
+    char place[128];
+    for (int i = 0; i < 6000; ++i) {
+        const std::string& text = texts[g() % texts.size()];
+        ScanForm form = kForms[g() % 2];
+        std::copy(text.begin(), text.end(), place);
+        place[text.size()] = '\0';
+        std::string buf = Filler(text, g() % 300, g);
+        PlantSometimes(buf, text, form, g);
+        Check(buf, text, form, place);
+    }
 }
 
 // Long runs of windows that move on whole, then the text at the very end,
