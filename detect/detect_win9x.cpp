@@ -50,6 +50,9 @@ bool DeviceIsOnVxdStack(CInstallation& inst, const char* pszDeviceKey)
 DetectionVerdict CInstallation::DetectOnWin9x()
 {
     DetectionVerdict bits = 0;
+    m_bWdmInstall = false;
+    m_bVxdInstall = false;
+    m_bUsbInstanceSeen = false;
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         char szKeyPath[kPathBufferSize];
         // A USB class instance that names the product is the VxD flavour
@@ -57,6 +60,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
         // DeviceKey has a verdict bit of its own.
         if (InstanceMatches(fp::K1_UsbClass, k, fp::V_DriverDesc, fp::A1_ProductDriverDesc,
                             szKeyPath)) {
+            m_bUsbInstanceSeen = true;
             if (!ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault)) {
                 bits |= VERDICT_NO_DEVICE_KEY;
             } else if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {

@@ -18,7 +18,8 @@ const unsigned kRemovalSlots = 260;
 class CInstallation
 {
 public:
-    CInstallation() : m_bWdmInstall(false), m_bVxdInstall(false), m_nRemoveCount(0)
+    CInstallation()
+        : m_bWdmInstall(false), m_bVxdInstall(false), m_bUsbInstanceSeen(false), m_nRemoveCount(0)
     {
         m_szDeviceKey[0] = '\0';
     }
@@ -26,6 +27,7 @@ public:
     char m_szDeviceKey[kPathBufferSize]; // the last DeviceKey read on 95/98/Me
     bool m_bWdmInstall;                  // detection saw the WDM driver
     bool m_bVxdInstall;                  // detection saw the VxD stack
+    bool m_bUsbInstanceSeen; // a USB class instance named the product, with DeviceKey or not
     CString m_astrRemove[kRemovalSlots]; // files to delete on NT 5.x, in slot order
     unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
 
@@ -47,7 +49,8 @@ public:
     bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
                          const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize]);
 
-    // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only.
+    // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only;
+    // DetectOnWin9x sets the three flags above afresh.
     DetectionVerdict DetectOnWin9x();
     DetectionVerdict DetectOnNt5();
     bool ContainsProductName(const BYTE* pData, DWORD cb);

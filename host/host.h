@@ -92,6 +92,18 @@ void HostCloseFile(HANDLE hFile);
 // read-only, held open by another program or could not be reached.
 bool HostDeleteFile(const char* path);
 
+// The attributes of path (GetFileAttributesA) into *pdwAttributes. Returns 0
+// when the system gave them; otherwise its error code, and *pdwAttributes is
+// INVALID_FILE_ATTRIBUTES: 2 for a missing file, 3 for a missing folder, and
+// another code (5, 32, ...) when the path may well be there but cannot be
+// looked at. No file is opened, so another program's handle on the file does
+// not change the answer.
+LONG HostGetFileAttributes(const char* path, DWORD* pdwAttributes);
+
+// Sets the attributes of an existing file (SetFileAttributesA). True when
+// they were set.
+bool HostSetFileAttributes(const char* path, DWORD dwAttributes);
+
 // --- Memory for one file's contents -----------------------------------------
 
 // cb bytes from the process heap, or NULL when the heap cannot give them.
@@ -128,6 +140,7 @@ int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT styl
 // Sends WM_CLOSE to the dialog: it leaves its modal state and is hidden.
 void HostCloseDialog(HWND hDlg);
 
-// Asks Windows to restart the machine (ExitWindowsEx, EWX_REBOOT). The
-// result is not reported.
-void HostRequestRestart();
+// Asks Windows to end the session with the given ExitWindowsEx flags (the
+// program passes EWX_REBOOT: restart, letting each program close itself).
+// The result is not reported.
+void HostRequestRestart(UINT uFlags);

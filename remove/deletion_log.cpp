@@ -3,8 +3,9 @@
 #include "../detect/probe.h"
 #include "../framework/rt.h"
 #include "../host/host.h"
+#include "deletion.h"
 
-CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex)
+const CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex) const
 {
     for (unsigned i = 0; i < m_nItems; ++i)
         if (m_aItems[i].pszRow == pszRow && m_aItems[i].nIndex == nIndex)
@@ -12,13 +13,14 @@ CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex)
     return NULL;
 }
 
-bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted)
+bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted, bool bDone)
 {
-    Item* pItem = Find(pszRow, nIndex);
+    Item* pItem = const_cast<Item*>(Find(pszRow, nIndex));
     if (pItem != NULL) {
-        // Tried again by the second flavour: it keeps its first place, and
-        // it was there if either deletion found it.
+        // Tried again by the second sequence: it keeps its first place, it
+        // was there if either deletion found it, and done if either did it.
         pItem->bExisted = pItem->bExisted || bExisted;
+        pItem->bDone = pItem->bDone || bDone;
         return true;
     }
     if (m_nItems == kMaxItems) {
@@ -30,30 +32,41 @@ bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted)
     item.pszRow = pszRow;
     item.nIndex = static_cast<short>(nIndex);
     item.bExisted = bExisted;
-    item.bLeft = false;
+    item.bDone = bDone;
     return true;
 }
 
-void CDeletionLog::NoteFile(const char* pszPath)
+unsigned CDeletionLog::FileSlot(const char* pszPath) const
 {
-    // Both flavours build a path from the same directory and row; file
+    // Both sequences build a path from the same directory and row; file
     // names are not case-sensitive all the same.
     for (unsigned i = 0; i < m_nFiles; ++i)
         if (RtStrNICmp(m_aszFiles[i], pszPath, kPathBufferSize) == 0)
+            return i;
+    return kMaxFiles;
+}
+
+void CDeletionLog::NoteFile(const char* pszPath, bool bDeleted)
+{
+    unsigned nSlot = FileSlot(pszPath);
+    if (nSlot == kMaxFiles) {
+        if (m_nFiles == kMaxFiles ||
+            !RtCopyString(m_aszFiles[m_nFiles], kPathBufferSize, pszPath)) {
+            ++m_nUnrecorded;
             return;
+        }
+        nSlot = m_nFiles;
+    }
     // A file is always looked at again: a failed deletion does not tell
     // whether it was there.
-    if (m_nFiles == kMaxFiles || !RtCopyString(m_aszFiles[m_nFiles], kPathBufferSize, pszPath)) {
-        ++m_nUnrecorded;
-        return;
-    }
-    if (Add(NULL, static_cast<int>(m_nFiles), true))
+    if (Add(NULL, static_cast<int>(nSlot), true, bDeleted) && nSlot == m_nFiles)
         ++m_nFiles;
 }
 
 void CDeletionLog::NoteKey(const char* pszRow, int nInstance, LONG rc)
 {
-    Add(pszRow, nInstance, rc != ERROR_FILE_NOT_FOUND);
+    Add(pszRow, nInstance, rc != ERROR_FILE_NOT_FOUND,
+        rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND);
 }
 
 bool CDeletionLog::PathOf(const Item& item, char pszPath[kPathBufferSize]) const
@@ -65,42 +78,34 @@ bool CDeletionLog::PathOf(const Item& item, char pszPath[kPathBufferSize]) const
     return PrintInstanceKey(pszPath, item.pszRow, item.nIndex);
 }
 
-unsigned CDeletionLog::LookAgain()
+bool CDeletionLog::FileDone(const char* pszPath) const
 {
-    m_nLeft = m_nUnrecorded;
+    unsigned nSlot = FileSlot(pszPath);
+    const Item* pItem = nSlot < kMaxFiles ? Find(NULL, static_cast<int>(nSlot)) : NULL;
+    return pItem != NULL && pItem->bDone;
+}
+
+bool CDeletionLog::KeyDone(const char* pszRow, int nInstance) const
+{
+    const Item* pItem = Find(pszRow, nInstance);
+    return pItem != NULL && pItem->bDone;
+}
+
+void CDeletionLog::LookAgain(CLeftovers& left) const
+{
+    for (unsigned i = 0; i < m_nUnrecorded; ++i)
+        left.AddUnnamed();
     for (unsigned i = 0; i < m_nItems; ++i) {
-        Item& item = m_aItems[i];
+        const Item& item = m_aItems[i];
         char szPath[kPathBufferSize];
-        item.bLeft = false;
         if (!item.bExisted || !PathOf(item, szPath))
             continue;
         if (item.pszRow == NULL) {
-            item.bLeft = HostFileExists(szPath);
-        } else {
-            // A key that cannot be opened for another reason than its
-            // absence is still there.
-            HKEY hKey;
-            LONG rc = HostRegOpenKey(szPath, &hKey);
-            if (rc == ERROR_SUCCESS)
-                HostRegCloseKey(hKey);
-            item.bLeft = rc != ERROR_FILE_NOT_FOUND;
-        }
-        if (item.bLeft)
-            ++m_nLeft;
-    }
-    return m_nLeft;
-}
-
-bool CDeletionLog::GetLeft(unsigned nth, char pszPath[kPathBufferSize], bool* pbKey) const
-{
-    for (unsigned i = 0; i < m_nItems; ++i) {
-        const Item& item = m_aItems[i];
-        if (!item.bLeft)
+            if (FileRemains(szPath))
+                left.AddFile(szPath);
             continue;
-        if (nth-- == 0) {
-            *pbKey = item.pszRow != NULL;
-            return PathOf(item, pszPath);
         }
+        if (KeyRemains(szPath))
+            left.AddKey(szPath);
     }
-    return false;
 }

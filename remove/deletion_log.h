@@ -7,6 +7,7 @@
 
 #include "../detect/footprint.h"
 #include "../host/host.h"
+#include "leftovers.h"
 
 class CDeletionLog
 {
@@ -17,38 +18,38 @@ public:
     static const unsigned kMaxItems =
         kMaxFiles + 4 + 4 * (fp::kLastInstance - fp::kFirstInstance + 1);
 
-    CDeletionLog() : m_nItems(0), m_nFiles(0), m_nUnrecorded(0), m_nLeft(0) {}
+    CDeletionLog() : m_nItems(0), m_nFiles(0), m_nUnrecorded(0) {}
 
-    // A file the removal tried to delete.
-    void NoteFile(const char* pszPath);
+    // A file the removal tried to delete, and whether that deleted it.
+    void NoteFile(const char* pszPath, bool bDeleted);
     // A key it tried to delete: a fixed key path with nInstance -1, or a
     // device-class key format (a K row with "%s") and the instance number.
     // rc is what the deletion returned: 2 means the key was never there.
     void NoteKey(const char* pszRow, int nInstance, LONG rc);
 
-    // Looks at each noted item again and returns how many are still there.
-    // A key that was never there is not looked at.
-    unsigned LookAgain();
-    // The number LookAgain found.
-    unsigned LeftCount() const { return m_nLeft; }
-    // The nth item that LookAgain found left (0 is the first tried), as the
-    // user reads it: a file's full path, or a key's path below
-    // HKEY_LOCAL_MACHINE with *pbKey set. False when there is no such item
-    // to name.
-    bool GetLeft(unsigned nth, char pszPath[kPathBufferSize], bool* pbKey) const;
+    // True when an earlier step deleted the file or key, or found the key
+    // was never there: a later step need not try it again.
+    bool FileDone(const char* pszPath) const;
+    bool KeyDone(const char* pszRow, int nInstance) const;
+
+    // Looks at each noted item again and adds what is still there to left,
+    // in the order first tried. A key that was never there is not looked at.
+    void LookAgain(CLeftovers& left) const;
 
 private:
     struct Item {
         const char* pszRow; // a key path or class key format; NULL for a file
         short nIndex;       // the instance number (-1: none), or the file's slot
         bool bExisted;      // there before the deletion, as far as the run knows
-        bool bLeft;         // found again by LookAgain
+        bool bDone;         // deleted, or never there
     };
 
-    Item* Find(const char* pszRow, int nIndex);
+    const Item* Find(const char* pszRow, int nIndex) const;
     // Notes an item, or what was found of it again. False when there is no
     // room: an item that was there then counts as left.
-    bool Add(const char* pszRow, int nIndex, bool bExisted);
+    bool Add(const char* pszRow, int nIndex, bool bExisted, bool bDone);
+    // The slot of a noted file, or kMaxFiles.
+    unsigned FileSlot(const char* pszPath) const;
     bool PathOf(const Item& item, char pszPath[kPathBufferSize]) const;
 
     Item m_aItems[kMaxItems];
@@ -56,5 +57,4 @@ private:
     unsigned m_nItems;
     unsigned m_nFiles;
     unsigned m_nUnrecorded; // tried but not noted for want of room: counted as left
-    unsigned m_nLeft;
 };

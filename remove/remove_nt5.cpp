@@ -7,6 +7,8 @@
 // going.
 #include "removal.h"
 
+#include "deletion.h"
+
 namespace
 {
 
@@ -16,21 +18,20 @@ unsigned DeleteListedFiles(const CInstallation& inst)
 {
     unsigned nDeleted = 0;
     for (unsigned i = 0; i < inst.m_nRemoveCount && i < kRemovalSlots; ++i)
-        if (!inst.m_astrRemove[i].IsEmpty() && HostDeleteFile(inst.m_astrRemove[i]))
+        if (!inst.m_astrRemove[i].IsEmpty() && DeleteNamedFile(inst.m_astrRemove[i]))
             ++nDeleted;
     return nDeleted;
 }
 
-// True when a listed file is still there after the deletions: without
+// Every listed file still there after the deletions goes to left: without
 // administrator rights, or while a program holds the file open, DeleteFileA
 // fails and the file stays. A listed path that never existed (an OEM .pnf
 // the system did not make) is no failure.
-bool ListedFileRemains(const CInstallation& inst)
+void NoteListedFilesLeft(const CInstallation& inst, CLeftovers& left)
 {
     for (unsigned i = 0; i < inst.m_nRemoveCount && i < kRemovalSlots; ++i)
-        if (!inst.m_astrRemove[i].IsEmpty() && HostFileExists(inst.m_astrRemove[i]))
-            return true;
-    return false;
+        if (!inst.m_astrRemove[i].IsEmpty() && FileRemains(inst.m_astrRemove[i]))
+            left.AddFile(inst.m_astrRemove[i]);
 }
 
 void EmptyRemovalList(CInstallation& inst)
@@ -42,15 +43,13 @@ void EmptyRemovalList(CInstallation& inst)
 
 } // namespace
 
-bool CRemoval::RemoveOnNt5()
+void CRemoval::RemoveOnNt5()
 {
-    bool bRemains = false;
     for (;;) {
         unsigned nDeleted = DeleteListedFiles(*this);
-        if (ListedFileRemains(*this))
-            bRemains = true;
+        NoteListedFilesLeft(*this, m_leftovers);
         if (m_nRemoveCount < kRemovalSlots || nDeleted == 0)
-            return bRemains;
+            return;
         EmptyRemovalList(*this);
         DetectOnNt5();
     }

@@ -97,6 +97,18 @@ bool HostDeleteFile(const char* path)
     return DeleteFileA(path) != FALSE;
 }
 
+LONG HostGetFileAttributes(const char* path, DWORD* pdwAttributes)
+{
+    *pdwAttributes = GetFileAttributesA(path);
+    return *pdwAttributes == INVALID_FILE_ATTRIBUTES ? static_cast<LONG>(GetLastError())
+                                                     : ERROR_SUCCESS;
+}
+
+bool HostSetFileAttributes(const char* path, DWORD dwAttributes)
+{
+    return SetFileAttributesA(path, dwAttributes) != FALSE;
+}
+
 void* HostAlloc(DWORD cb)
 {
     return HeapAlloc(GetProcessHeap(), 0, cb);
@@ -152,7 +164,7 @@ void HostCloseDialog(HWND hDlg)
     SendMessageA(hDlg, WM_CLOSE, 0, 0);
 }
 
-void HostRequestRestart()
+void HostRequestRestart(UINT uFlags)
 {
-    ExitWindowsEx(EWX_REBOOT, 0);
+    ExitWindowsEx(uFlags, 0);
 }

@@ -30,7 +30,7 @@ const DWORD kWin98 = 0xC0000A04;
 const DWORD kWin2000 = 0x08930005;
 const DWORD kNt4 = 0x05650004;
 
-const std::string kRestart = "RequestRestart -> 1";
+const std::string kRestart = "RequestRestart [EWX_REBOOT] -> 1";
 
 // --- Windows 98 machines.
 

@@ -2,6 +2,7 @@
 // sim::Current() and is recorded there.
 #include "host/host.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "sim_machine.h"
@@ -168,6 +169,21 @@ bool HostDeleteFile(const char* path)
     return ok;
 }
 
+LONG HostGetFileAttributes(const char* path, DWORD* pdwAttributes)
+{
+    DWORD err;
+    *pdwAttributes = Current().GetFileAttributes(path, &err);
+    Current().Record("GetFileAttributes", path, "", static_cast<long>(err));
+    return static_cast<LONG>(err);
+}
+
+bool HostSetFileAttributes(const char* path, DWORD dwAttributes)
+{
+    bool ok = Current().SetFileAttributes(path, dwAttributes);
+    Current().Record("SetFileAttributes", path, "", ok, dwAttributes);
+    return ok;
+}
+
 void* HostAlloc(DWORD cb)
 {
     void* p = Current().Alloc(cb);
@@ -260,8 +276,14 @@ void HostCloseDialog(HWND)
     Current().Record("CloseDialog", "", "", 0);
 }
 
-void HostRequestRestart()
+void HostRequestRestart(UINT uFlags)
 {
     Current().restartRequests++;
-    Current().Record("RequestRestart", "", "", 1);
+    Current().restartFlags = uFlags;
+    // The flags show in the record, so that a forced or power-off request
+    // reads differently from a plain restart.
+    char szFlags[32];
+    std::snprintf(szFlags, sizeof(szFlags), uFlags == EWX_REBOOT ? "EWX_REBOOT" : "flags 0x%X",
+                  uFlags);
+    Current().Record("RequestRestart", "", szFlags, 1, uFlags);
 }

@@ -138,7 +138,8 @@ void Machine::Record(const char* call, const std::string& path, const std::strin
 
 std::vector<std::string> Machine::Writes() const
 {
-    static const std::set<std::string> writes = {"RegDeleteTree", "DeleteFile", "RequestRestart"};
+    static const std::set<std::string> writes = {"RegDeleteTree", "DeleteFile", "SetFileAttributes",
+                                                 "RequestRestart"};
     return Calls(writes);
 }
 
@@ -220,6 +221,32 @@ LONG Machine::DeleteTree(const std::string& path)
             keys_.erase(k);
     }
     return kept ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
+DWORD Machine::GetFileAttributes(const std::string& path, DWORD* pError)
+{
+    const File* f = FindFile(path);
+    if (f == nullptr) {
+        // Folders are not modelled: a missing file is "file not found".
+        *pError = ERROR_FILE_NOT_FOUND;
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    *pError = 0;
+    // Attributes need no open: a file held by another program, or one that
+    // refuses to be opened, still shows them.
+    DWORD a =
+        (f->attributes & ~FILE_ATTRIBUTE_READONLY) | (f->readOnly ? FILE_ATTRIBUTE_READONLY : 0);
+    return a == 0 ? FILE_ATTRIBUTE_NORMAL : a;
+}
+
+bool Machine::SetFileAttributes(const std::string& path, DWORD attributes)
+{
+    File* f = FindFile(path);
+    if (f == nullptr || f->attributesLocked)
+        return false;
+    f->readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    f->attributes = attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes & ~FILE_ATTRIBUTE_READONLY;
+    return true;
 }
 
 HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)

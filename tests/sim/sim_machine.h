@@ -42,12 +42,14 @@ struct Value {
 struct File {
     std::string path; // as first written, for listings
     std::string bytes;
-    bool readOnly = false;   // DeleteFile fails with access denied
-    bool heldOpen = false;   // another program holds it with no sharing
-    bool sizeFails = false;  // GetFileSize fails
-    bool readFails = false;  // ReadFile fails
-    long shortRead = -1;     // when >= 0, a read returns at most this many bytes
-    bool openDenied = false; // CreateFile fails with access denied
+    bool readOnly = false;                     // DeleteFile fails with access denied
+    DWORD attributes = FILE_ATTRIBUTE_ARCHIVE; // the others besides read-only
+    bool attributesLocked = false;             // SetFileAttributes fails (no right to change them)
+    bool heldOpen = false;                     // another program holds it with no sharing
+    bool sizeFails = false;                    // GetFileSize fails
+    bool readFails = false;                    // ReadFile fails
+    long shortRead = -1;                       // when >= 0, a read returns at most this many bytes
+    bool openDenied = false;                   // CreateFile fails with access denied
 };
 
 class Machine
@@ -99,6 +101,7 @@ public:
     std::vector<MessageBoxCall> boxes;
     bool dialogClosed = false;
     int restartRequests = 0;
+    UINT restartFlags = 0; // of the last request
 
     // --- The record.
     std::vector<Op> ops;
@@ -133,6 +136,8 @@ public:
     OpenFileState* FileForHandle(HANDLE h);
     bool CloseFile(HANDLE h);
     bool DeleteFile(const std::string& path, DWORD* pError);
+    DWORD GetFileAttributes(const std::string& path, DWORD* pError);
+    bool SetFileAttributes(const std::string& path, DWORD attributes);
     void* Alloc(DWORD cb);
     void Free(void* p);
 
