@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The release as a user downloads it. tools/release runs twice, each time
-from a clean build in a folder of its own: the two zips must be the same
-bytes; the zip must hold the exe under test and a README.TXT that Notepad on
-a Japanese Windows 95 shows whole, as entries any old unzip program extracts
-as plain files; SHA256SUMS must pass `sha256sum -c`.
+from a clean build in a folder of its own: the two zips, CD images and floppy
+images must be the same bytes; the zip must hold the exe under test and a
+README.TXT that Notepad on a Japanese Windows 95 shows whole, as entries any
+old unzip program extracts as plain files; the CD image (made by xorriso)
+read back with genisoimage's isoinfo, and the floppy image (made by mtools)
+read back with fat12.py and checked by dosfstools' fsck.fat, must hold the
+same two files under their long names; SHA256SUMS must pass `sha256sum -c`.
 
     check_release.py EXE SOURCE_DIR SCRATCH_DIR VERSION
 """
 import io
 import os
+import struct
 import re
 import shutil
 import subprocess
@@ -16,8 +20,12 @@ import sys
 import unittest
 import zipfile
 
+import fat12
+
 EXE, SOURCE_DIR, SCRATCH, VERSION = sys.argv[1:5]
 ZIP_NAME = "KR420Uninst-%s.zip" % VERSION
+ISO_NAME = "KR420Uninst-%s.iso" % VERSION
+IMG_NAME = "KR420Uninst-%s.img" % VERSION
 ENTRIES = ["KR420Uninst.exe", "README.TXT"]
 WIDTH = 70  # columns of Notepad's window on Windows 95, a full-width character counting 2
 # Folders of different names and depths: nothing of the path may reach the zip.
@@ -36,9 +44,25 @@ def setUpModule():
         runs.append((out, p.stdout))
 
 
-def zip_bytes(run=0):
-    with open(os.path.join(runs[run][0], ZIP_NAME), "rb") as f:
+def out_bytes(name, run=0):
+    with open(os.path.join(runs[run][0], name), "rb") as f:
         return f.read()
+
+
+def zip_bytes(run=0):
+    return out_bytes(ZIP_NAME, run)
+
+
+def exe_bytes():
+    with open(EXE, "rb") as f:
+        return f.read()
+
+
+def first_difference(a, b):
+    if len(a) != len(b):
+        return "%d bytes and %d bytes" % (len(a), len(b))
+    at = next(i for i in range(len(a)) if a[i] != b[i])
+    return "first at byte %#x: %s / %s" % (at, a[at:at + 16].hex(), b[at:at + 16].hex())
 
 
 def open_zip(run=0):
@@ -50,15 +74,20 @@ class Runs(unittest.TestCase):
         for out, stdout in runs:
             self.assertEqual(os.path.join(out, ZIP_NAME), stdout.splitlines()[-1])
             # No half-written zip, no zip of another version.
-            self.assertEqual({ZIP_NAME, "SHA256SUMS", "tree", "build.log"}, set(os.listdir(out)))
+            self.assertEqual({ZIP_NAME, ISO_NAME, IMG_NAME, "SHA256SUMS", "tree", "build.log"},
+                             set(os.listdir(out)))
 
     def test_two_clean_runs_give_the_same_bytes(self):
         a, b = zip_bytes(0), zip_bytes(1)
         if a != b:
             # Say which part moved: the order, a time stamp, an attribute or the data.
-            rows = [[(i.filename, i.date_time, i.external_attr, i.CRC) for i in open_zip(r).infolist()]
-                    for r in (0, 1)]
+            rows = [[(i.filename, i.date_time, i.external_attr, i.CRC)
+                     for i in open_zip(r).infolist()] for r in (0, 1)]
             self.fail("the two zips differ:\n  %s\n  %s" % tuple(rows))
+        for name in (ISO_NAME, IMG_NAME):
+            a, b = out_bytes(name, 0), out_bytes(name, 1)
+            if a != b:
+                self.fail("the two %s differ: %s" % (name, first_difference(a, b)))
         sums = []
         for out, _ in runs:
             with open(os.path.join(out, "SHA256SUMS"), "rb") as f:
@@ -75,9 +104,8 @@ class Entries(unittest.TestCase):
             i.filename.encode("ascii")
 
     def test_the_exe_is_the_one_under_test(self):
-        with open(EXE, "rb") as f:
-            self.assertTrue(open_zip().read("KR420Uninst.exe") == f.read(),
-                            "the zip's KR420Uninst.exe differs from %s" % EXE)
+        self.assertTrue(open_zip().read("KR420Uninst.exe") == exe_bytes(),
+                        "the zip's KR420Uninst.exe differs from %s" % EXE)
 
     def test_plain_entries_an_unzip_of_the_1990s_extracts(self):
         data = zip_bytes()
@@ -156,7 +184,8 @@ class ReadmeTxt(unittest.TestCase):
     def test_names_the_version_and_holds_the_licence_whole(self):
         text = readme_text()
         self.assertIn(VERSION, text)
-        self.assertIn(ZIP_NAME, text, "the download's name")
+        for name in (ZIP_NAME, ISO_NAME, IMG_NAME):
+            self.assertTrue(name in text, "README.TXT does not name %s" % name)
         self.assertIn("MIT", text)
         # MIT asks for the notice in every copy: the zip carries only this file.
         with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
@@ -174,17 +203,158 @@ class ReadmeTxt(unittest.TestCase):
         self.assertEqual([], [p for p in pieces if p not in text], "not quoted in README.TXT")
 
 
+# Every file of every package carries this time, and the volumes too.
+STAMP = (2026, 1, 1, 0, 0, 0)
+# The labels name the program and the version: the CD's in ISO 9660 d-characters and within
+# Joliet's 16, so Windows shows it whole; the floppy's within FAT's 11, which allow no dot.
+CD_LABEL = "KR420UNI_" + VERSION.replace(".", "_")
+FLOPPY_LABEL = "KR420_" + VERSION.replace(".", "")
+
+
+def isoinfo(*args, binary=False):
+    p = subprocess.run(["isoinfo", "-i", os.path.join(runs[0][0], ISO_NAME)] + list(args),
+                       capture_output=True, text=not binary)
+    if p.returncode != 0:
+        raise RuntimeError("isoinfo %s failed (%d): %s" % (" ".join(args), p.returncode, p.stderr))
+    return p.stdout
+
+
+def volume_descriptors(iso):
+    """(type, escape sequences, volume id, creation, modification) from sector 16 on."""
+    found = []
+    for sector in range(16, 32):
+        d = iso[sector * 2048:(sector + 1) * 2048]
+        if d[1:6] != b"CD001":
+            raise ValueError("sector %d is no volume descriptor" % sector)
+        if d[0] == 255:
+            return found
+        found.append((d[0], d[88:120].rstrip(b"\0"), d[40:72], d[813:830], d[830:847]))
+    raise ValueError("no volume descriptor set terminator")
+
+
+class CdImage(unittest.TestCase):
+    """Made by xorriso, read back with genisoimage's isoinfo and by hand."""
+
+    def test_joliet_shows_the_two_long_names_and_iso_9660_their_8_3_names(self):
+        self.assertEqual(["/KR420Uninst.exe", "/README.TXT"], isoinfo("-J", "-f").split())
+        # What a reader without Joliet (MS-DOS's CD driver, for one) sees.
+        self.assertEqual(["/KR420UNI.EXE;1", "/README.TXT;1"], isoinfo("-f").split())
+
+    def test_both_trees_hold_the_exe_under_test_and_the_readme(self):
+        for joliet, exe, readme in ((True, "/KR420Uninst.exe", "/README.TXT"),
+                                    (False, "/KR420UNI.EXE;1", "/README.TXT;1")):
+            tree = ["-J"] if joliet else []
+            self.assertTrue(isoinfo(*tree, "-x", exe, binary=True) == exe_bytes(),
+                            "%s differs from %s" % (exe, EXE))
+            self.assertTrue(isoinfo(*tree, "-x", readme, binary=True) == readme_bytes(),
+                            "%s differs from the zip's README.TXT" % readme)
+
+    def test_the_label_and_the_dates_are_fixed_in_both_volume_descriptors(self):
+        self.assertRegex(CD_LABEL, r"^[A-Z0-9_]{1,16}$")
+        descriptors = volume_descriptors(out_bytes(ISO_NAME))
+        self.assertEqual([1, 2], [d[0] for d in descriptors], "a primary and a Joliet volume")
+        date = b"%04d%02d%02d%02d%02d%02d00\0" % STAMP  # the last byte: 0 minutes from GMT
+        primary, joliet = descriptors
+        self.assertEqual(CD_LABEL.encode("ascii").ljust(32), primary[2])
+        self.assertIn(joliet[1], (b"%/@", b"%/C", b"%/E"), "Joliet's UCS-2 escape")
+        self.assertEqual(CD_LABEL, joliet[2].decode("utf-16-be").rstrip(" "))
+        for d in descriptors:
+            self.assertEqual((date, date), d[3:5], "creation and modification times")
+        self.assertIn("NO Rock Ridge", isoinfo("-d"), "Rock Ridge records this machine's owners")
+
+
+def floppy():
+    return fat12.Floppy(out_bytes(IMG_NAME))
+
+
+class FloppyImage(unittest.TestCase):
+    """Made by mtools, read back with fat12.py and checked by dosfstools' fsck.fat."""
+
+    def test_the_standard_1_44_mb_layout(self):
+        image = out_bytes(IMG_NAME)
+        self.assertEqual(1474560, len(image))
+        b = floppy().bpb
+        # What Windows 95's floppy driver takes from the BPB of a 3.5" 1.44 MB disk.
+        self.assertEqual(
+            dict(bytes_per_sector=512, sectors_per_cluster=1, reserved_sectors=1, fats=2,
+                 root_entries=224, total_sectors=2880, media=0xF0, sectors_per_fat=9,
+                 sectors_per_track=18, heads=2, hidden_sectors=0, boot_signature=0x29,
+                 fs_type=b"FAT12   "),
+            {k: getattr(b, k) for k in ("bytes_per_sector", "sectors_per_cluster",
+                                        "reserved_sectors", "fats", "root_entries",
+                                        "total_sectors", "media", "sectors_per_fat",
+                                        "sectors_per_track", "heads", "hidden_sectors",
+                                        "boot_signature", "fs_type")})
+        self.assertIn(b.jump[0], (0xEB, 0xE9), "no jump where the boot sector starts")
+        self.assertEqual(b"\x55\xaa", image[510:512])
+        self.assertEqual(0x20260101, b.serial, "DOS shows it as 2026-0101")
+
+    def test_the_label_in_the_boot_sector_and_the_root(self):
+        self.assertRegex(FLOPPY_LABEL, r"^[A-Z0-9_]{1,11}$")
+        f = floppy()
+        self.assertEqual(FLOPPY_LABEL.encode("ascii").ljust(11), f.bpb.label)
+        self.assertEqual(FLOPPY_LABEL, f.root_directory()[0])
+
+    def test_the_two_files_under_long_names_with_8_3_aliases(self):
+        _, entries = floppy().root_directory()
+        # README.TXT is a valid 8.3 name already: it needs no long-name entry.
+        self.assertEqual([("KR420Uninst.exe", "KR420U~1.EXE"), (None, "README.TXT")],
+                         [(e.long_name, e.short_name) for e in entries])
+        exe, readme = entries
+        self.assertTrue(exe.data == exe_bytes(), "KR420Uninst.exe differs from %s" % EXE)
+        self.assertTrue(readme.data == readme_bytes(), "README.TXT differs from the zip's")
+        for e in entries:
+            self.assertEqual(0x20, e.attributes, "%s: archive only" % e.short_name)
+            self.assertEqual(STAMP, e.date_time, e.short_name)
+
+    def test_the_reader_rejects_a_damaged_image(self):
+        """fat12.py finds the image good because it is, not because it finds every image good."""
+        f = floppy()
+        exe_entry = f.root + 32 * 3  # the label, two long-name entries, the exe's short entry
+        first_cluster, = struct.unpack_from("<H", f.image, exe_entry + 26)
+        self.assertEqual(0, first_cluster % 2, "the damage below is for an even cluster")
+        fat_entry = 512 + first_cluster * 3 // 2  # in the first FAT
+
+        def loop(image):
+            for fat in (0, 1):
+                at = fat_entry + fat * 9 * 512
+                v = first_cluster | (image[at + 1] & 0xF0) << 8
+                struct.pack_into("<H", image, at, v)
+
+        for damage, fault in (
+                (lambda i: i.__setitem__(f.root + 32 + 13, f.image[f.root + 32 + 13] ^ 1),
+                 "a long name's checksum"),
+                (lambda i: i.__setitem__(f.root + 32, 0x43), "a long-name sequence"),
+                (lambda i: i.__setitem__(512 + 9 * 512 + 5, f.image[512 + 5] ^ 0xFF),
+                 "two FAT copies"),
+                (loop, "a chain that loops")):
+            image = bytearray(f.image)
+            damage(image)
+            with self.assertRaises(ValueError, msg=fault):
+                fat12.Floppy(bytes(image)).root_directory()
+
+    def test_fsck_fat_finds_nothing_to_repair(self):
+        p = subprocess.run(["fsck.fat", "-n", "-l", os.path.join(runs[0][0], IMG_NAME)],
+                           capture_output=True, text=True, env=dict(os.environ, LC_ALL="C"))
+        self.assertEqual(0, p.returncode, p.stdout + p.stderr)
+        # It lists the label's entry as if it were a file, split as 8.3.
+        label = FLOPPY_LABEL.ljust(11)
+        self.assertEqual(["/%s.%s" % (label[:8].rstrip(), label[8:].rstrip()),
+                          "/KR420Uninst.exe (KR420U~1.EXE)", "/README.TXT"],
+                         re.findall(r"^Checking file (.*)$", p.stdout, re.M))
+
+
 class Sums(unittest.TestCase):
-    def test_sha256sum_checks_the_zip_and_the_extracted_exe(self):
+    def test_sha256sum_checks_the_packages_and_the_extracted_exe(self):
         out = runs[0][0]
         with open(os.path.join(out, "SHA256SUMS"), encoding="ascii") as f:
             lines = f.read().splitlines()
-        self.assertEqual([ZIP_NAME, "KR420Uninst.exe"],
+        self.assertEqual([ZIP_NAME, ISO_NAME, IMG_NAME, "KR420Uninst.exe"],
                          [re.fullmatch(r"[0-9a-f]{64}  (\S+)", line).group(1) for line in lines])
-        # As the user does it: the zip and SHA256SUMS in one folder, the zip extracted there.
+        # As the user does it: the packages and SHA256SUMS in one folder, the zip extracted there.
         check = os.path.join(SCRATCH, "check")
         os.makedirs(check)
-        for name in (ZIP_NAME, "SHA256SUMS"):
+        for name in (ZIP_NAME, ISO_NAME, IMG_NAME, "SHA256SUMS"):
             shutil.copy(os.path.join(out, name), check)
         open_zip().extractall(check)
         p = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=check, capture_output=True,
