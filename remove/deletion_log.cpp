@@ -13,16 +13,10 @@ const CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex) con
     return NULL;
 }
 
-bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted, bool bDone)
+bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted)
 {
-    Item* pItem = const_cast<Item*>(Find(pszRow, nIndex));
-    if (pItem != NULL) {
-        // Tried again by the second sequence: it keeps its first place, it
-        // was there if either deletion found it, and done if either did it.
-        pItem->bExisted = pItem->bExisted || bExisted;
-        pItem->bDone = pItem->bDone || bDone;
-        return true;
-    }
+    if (Find(pszRow, nIndex) != NULL)
+        return true; // each item is tried once: it keeps its first place
     if (m_nItems == kMaxItems) {
         if (bExisted)
             ++m_nUnrecorded;
@@ -32,7 +26,6 @@ bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted, bool bDone
     item.pszRow = pszRow;
     item.nIndex = static_cast<short>(nIndex);
     item.bExisted = bExisted;
-    item.bDone = bDone;
     return true;
 }
 
@@ -46,27 +39,23 @@ unsigned CDeletionLog::FileSlot(const char* pszPath) const
     return kMaxFiles;
 }
 
-void CDeletionLog::NoteFile(const char* pszPath, bool bDeleted)
+void CDeletionLog::NoteFile(const char* pszPath)
 {
-    unsigned nSlot = FileSlot(pszPath);
-    if (nSlot == kMaxFiles) {
-        if (m_nFiles == kMaxFiles ||
-            !RtCopyString(m_aszFiles[m_nFiles], kPathBufferSize, pszPath)) {
-            ++m_nUnrecorded;
-            return;
-        }
-        nSlot = m_nFiles;
-    }
+    if (FileSlot(pszPath) != kMaxFiles)
+        return;
     // A file is always looked at again: a failed deletion does not tell
     // whether it was there.
-    if (Add(NULL, static_cast<int>(nSlot), true, bDeleted) && nSlot == m_nFiles)
+    if (m_nFiles == kMaxFiles || !RtCopyString(m_aszFiles[m_nFiles], kPathBufferSize, pszPath)) {
+        ++m_nUnrecorded;
+        return;
+    }
+    if (Add(NULL, static_cast<int>(m_nFiles), true))
         ++m_nFiles;
 }
 
 void CDeletionLog::NoteKey(const char* pszRow, int nInstance, LONG rc)
 {
-    Add(pszRow, nInstance, rc != ERROR_FILE_NOT_FOUND,
-        rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND);
+    Add(pszRow, nInstance, rc != ERROR_FILE_NOT_FOUND);
 }
 
 bool CDeletionLog::PathOf(const Item& item, char pszPath[kPathBufferSize]) const
@@ -78,17 +67,14 @@ bool CDeletionLog::PathOf(const Item& item, char pszPath[kPathBufferSize]) const
     return PrintInstanceKey(pszPath, item.pszRow, item.nIndex);
 }
 
-bool CDeletionLog::FileDone(const char* pszPath) const
+bool CDeletionLog::FileTried(const char* pszPath) const
 {
-    unsigned nSlot = FileSlot(pszPath);
-    const Item* pItem = nSlot < kMaxFiles ? Find(NULL, static_cast<int>(nSlot)) : NULL;
-    return pItem != NULL && pItem->bDone;
+    return FileSlot(pszPath) != kMaxFiles;
 }
 
-bool CDeletionLog::KeyDone(const char* pszRow, int nInstance) const
+bool CDeletionLog::KeyTried(const char* pszRow, int nInstance) const
 {
-    const Item* pItem = Find(pszRow, nInstance);
-    return pItem != NULL && pItem->bDone;
+    return Find(pszRow, nInstance) != NULL;
 }
 
 void CDeletionLog::LookAgain(CLeftovers& left) const

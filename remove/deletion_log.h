@@ -20,17 +20,17 @@ public:
 
     CDeletionLog() : m_nItems(0), m_nFiles(0), m_nUnrecorded(0) {}
 
-    // A file the removal tried to delete, and whether that deleted it.
-    void NoteFile(const char* pszPath, bool bDeleted);
+    // A file the removal tried to delete.
+    void NoteFile(const char* pszPath);
     // A key it tried to delete: a fixed key path with nInstance -1, or a
     // device-class key format (a K row with "%s") and the instance number.
     // rc is what the deletion returned: 2 means the key was never there.
     void NoteKey(const char* pszRow, int nInstance, LONG rc);
 
-    // True when an earlier step deleted the file or key, or found the key
-    // was never there: a later step need not try it again.
-    bool FileDone(const char* pszPath) const;
-    bool KeyDone(const char* pszRow, int nInstance) const;
+    // True when an earlier step tried the file or key: whatever came of it,
+    // a second try in the same run would meet the same machine.
+    bool FileTried(const char* pszPath) const;
+    bool KeyTried(const char* pszRow, int nInstance) const;
 
     // Looks at each noted item again and adds what is still there to left,
     // in the order first tried. A key that was never there is not looked at.
@@ -41,13 +41,12 @@ private:
         const char* pszRow; // a key path or class key format; NULL for a file
         short nIndex;       // the instance number (-1: none), or the file's slot
         bool bExisted;      // there before the deletion, as far as the run knows
-        bool bDone;         // deleted, or never there
     };
 
     const Item* Find(const char* pszRow, int nIndex) const;
     // Notes an item, or what was found of it again. False when there is no
     // room: an item that was there then counts as left.
-    bool Add(const char* pszRow, int nIndex, bool bExisted, bool bDone);
+    bool Add(const char* pszRow, int nIndex, bool bExisted);
     // The slot of a noted file, or kMaxFiles.
     unsigned FileSlot(const char* pszPath) const;
     bool PathOf(const Item& item, char pszPath[kPathBufferSize]) const;

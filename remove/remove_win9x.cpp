@@ -29,16 +29,17 @@ bool RowPath(const Directories& dirs, const fp::FileRow& row, char pszPath[kPath
 void DeleteRowFile(CRemoval& removal, const Directories& dirs, const fp::FileRow& row)
 {
     char szPath[kPathBufferSize];
-    if (!RowPath(dirs, row, szPath) || removal.m_deletions.FileDone(szPath))
+    if (!RowPath(dirs, row, szPath) || removal.m_deletions.FileTried(szPath))
         return;
-    removal.m_deletions.NoteFile(szPath, DeleteNamedFile(szPath));
+    DeleteNamedFile(szPath);
+    removal.m_deletions.NoteFile(szPath);
 }
 
 // Windows 95/98/Me delete a key with its subtree (K6 and K7 hold the
 // enumerated instances); the host does it depth first on every system.
 void DeleteKey(CRemoval& removal, const char* pszPath)
 {
-    if (!removal.m_deletions.KeyDone(pszPath, -1))
+    if (!removal.m_deletions.KeyTried(pszPath, -1))
         removal.m_deletions.NoteKey(pszPath, -1, HostRegDeleteTree(pszPath));
 }
 

@@ -91,18 +91,21 @@ void Win98OnlyK6(sim::Machine& m)
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
 }
 
-// K6 is there, but a key below it may not be deleted: the deletion does not
-// return 0, so the product counts as not installed.
+// K6 is there, but a key below it may not be deleted.
 void Win98K6Denied(sim::Machine& m)
 {
     Win98OnlyK6(m);
     m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1");
 }
 
-Seq Replace(Seq s, const std::string& from, const std::string& to)
+// What both sequences record on a machine where, of the product, at most K6
+// (rc) and the files the VxD sequence names (with filesThere) are left:
+// detection saw neither flavour, so the WDM sequence goes first.
+Seq RemovalOfRemnants(long k6, bool filesThere = false)
 {
-    std::replace(s.begin(), s.end(), from, to);
-    return s;
+    return Join({{Del(kF4, false), Del(kF5, false), Tree(kUsbEnum, k6),
+                  Tree(kWdmModemEnum, ERROR_FILE_NOT_FOUND)},
+                 VxdSequenceAfterWdm(filesThere)});
 }
 
 // What is left is named by the path the program used; keys below
@@ -114,6 +117,14 @@ void Win98VxdReadOnlyUsbInf(sim::Machine& m)
 {
     Win98VxdInstall(m);
     m.FindFile(kF3)->readOnly = true;
+}
+
+// Read-only and held open by a running program: clearing the attribute does
+// not make it deletable, and it is read-only again afterwards.
+void Win98VxdReadOnlyUsbInfHeld(sim::Machine& m)
+{
+    Win98VxdReadOnlyUsbInf(m);
+    m.FindFile(kF3)->heldOpen = true;
 }
 
 // A running program holds the shared library open with no sharing.
@@ -129,20 +140,21 @@ void Win98VxdK6Denied(sim::Machine& m)
     m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&3\\LogConfig");
 }
 
-// Every file of the VxD install read-only, and a key below K9 and below K7
+// Every file of the VxD install held open, and a key below K9 and below K7
 // that may not be deleted.
 void Win98VxdTenLeft(sim::Machine& m)
 {
     Win98VxdInstall(m);
     for (const char* f : {kF1, kF2, kF3, kF4, kF6, kF7, kF8, kF9})
-        m.FindFile(f)->readOnly = true;
+        m.FindFile(f)->heldOpen = true;
     m.DenyKey(std::string(kMapsys) + "\\Enum");
     m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
 }
 
 Seq TenLeftRemoval()
 {
-    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false), VxdInstanceRemoval()});
+    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false), VxdInstanceRemoval(),
+                  WdmSequenceAfterVxd()});
     s = Replace(s, Tree(kMapsys, ERROR_FILE_NOT_FOUND), Tree(kMapsys, ERROR_ACCESS_DENIED));
     s = Replace(s, Tree(kUsbEnum, ERROR_FILE_NOT_FOUND), Tree(kUsbEnum));
     return Replace(s, Tree(kUsbModemEnum, ERROR_FILE_NOT_FOUND),
@@ -157,18 +169,17 @@ void Win98BothFlavours(sim::Machine& m)
     SeedWdmInstall(m);
 }
 
-void Win98BothFlavoursReadOnlyCopy(sim::Machine& m)
+void Win98BothFlavoursHeldCopy(sim::Machine& m)
 {
     Win98BothFlavours(m);
-    m.FindFile(kF4)->readOnly = true;
+    m.FindFile(kF4)->heldOpen = true;
 }
 
-// The WDM removal deletes F4 and K6 before the VxD removal comes to them.
+// The WDM sequence tries F4 and K6 before the VxD sequence comes to them,
+// which then passes them by.
 Seq BothFlavoursRemoval()
 {
-    Seq vxd = Replace(VxdFileAndEnumRemoval(), Del(kF4), Del(kF4, false));
-    vxd = Replace(vxd, Tree(kUsbEnum), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND));
-    return Join({WdmRemoval(), SharedStackRemoval(), vxd, VxdInstanceRemoval()});
+    return Join({WdmSequence(), VxdSequenceAfterWdm(), VxdInstanceRemoval()});
 }
 
 // The VxD install with a second USB class instance naming the product but
@@ -179,11 +190,11 @@ void Win98NoDeviceKeyBesideVxd(sim::Machine& m)
     m.SetString(Instance(kUsbClass, "0004"), "DriverDesc", kProductDesc);
 }
 
-// Only F1 is on the machine: each other step of the VxD removal finds
+// Only F1 is on the machine: each other step of both sequences finds
 // nothing.
 Seq VxdRemovalOfOnlyF1()
 {
-    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false)});
+    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false), WdmSequenceAfterVxd()});
     std::replace(s.begin(), s.end(), Del(kF1, false), Del(kF1));
     return s;
 }
@@ -373,12 +384,16 @@ const std::vector<FlowCase>& Cases()
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
-        // Not installed on Windows 95/98/Me: the outcome rests on deleting K6.
+        // 0x02 and 0x03: a USB class instance without DeviceKey. Whatever
+        // else of the product is there goes with it: the F3 left in place
+        // would set the adapter up again.
         {"Win98 verdict 0x02 with K6, OK",
          OS_WIN9X,
          Win98NoDeviceKeyWithK6,
          {IDOK},
-         {Tree(kUsbEnum), kRestart},
+         Plus(Join({Replace(RemovalOfRemnants(0), Del(kF3, false), Del(kF3)),
+                    {Tree(Instance(kUsbClass, "0000"))}}),
+              kRestart),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -388,23 +403,27 @@ const std::vector<FlowCase>& Cases()
          {IDCANCEL},
          Join({Replace(WdmFileAndEnumRemoval(false), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
                        Tree(kUsbEnum)),
-               {Tree(Instance(kWdmClass, "0002"))}}),
+               {Tree(Instance(kWdmClass, "0002"))},
+               Replace(VxdSequenceAfterWdm(false), Del(kF3, false), Del(kF3)),
+               {Tree(Instance(kUsbClass, "0000"))}}),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
-        {"Win98 verdict 0x02 without K6",
+        {"Win98 verdict 0x02 without K6, Cancel",
          OS_WIN9X,
          Win98NoDeviceKeyWithoutK6,
-         {},
-         {Tree(kUsbEnum, ERROR_FILE_NOT_FOUND)},
-         kNotInstalled,
-         MB_OK,
-         false},
-        {"Win98 verdict 0 without K6",
+         {IDCANCEL},
+         Join({Replace(RemovalOfRemnants(ERROR_FILE_NOT_FOUND), Del(kF3, false), Del(kF3)),
+               {Tree(Instance(kUsbClass, "0000"))}}),
+         kRemovedRestart,
+         MB_OKCANCEL | MB_ICONWARNING,
+         true},
+        // Verdict 0: only what is left of the product decides.
+        {"Win98 verdict 0, nothing of the product",
          OS_WIN9X,
          Win98Clean,
          {},
-         {Tree(kUsbEnum, ERROR_FILE_NOT_FOUND)},
+         {},
          kNotInstalled,
          MB_OK,
          false},
@@ -412,7 +431,7 @@ const std::vector<FlowCase>& Cases()
          OS_WIN9X,
          Win98OnlyK6,
          {IDOK},
-         {Tree(kUsbEnum), kRestart},
+         Plus(RemovalOfRemnants(0), kRestart),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -420,7 +439,7 @@ const std::vector<FlowCase>& Cases()
          OS_WIN9X,
          Win98OnlyK6,
          {IDCANCEL},
-         {Tree(kUsbEnum)},
+         RemovalOfRemnants(0),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -428,17 +447,25 @@ const std::vector<FlowCase>& Cases()
          OS_WIN9X,
          Win98K6Denied,
          {},
-         {Tree(kUsbEnum, ERROR_ACCESS_DENIED)},
+         RemovalOfRemnants(ERROR_ACCESS_DENIED),
          PartlyRemoved({kHklmUsbEnum}),
          MB_OK | MB_ICONSTOP,
          true},
         // Windows 95/98/Me, something cannot be deleted: the dialog goes, M5
         // names what is left, and no restart is asked for.
-        {"Win98 VxD install, read-only USB INF",
+        {"Win98 VxD install, read-only USB INF: cleared and removed",
          OS_WIN9X,
          Win98VxdReadOnlyUsbInf,
+         {IDCANCEL},
+         Replace(VxdRemoval(), Del(kF3), ReadOnlyDeleted(kF3)),
+         kRemovedRestart,
+         MB_OKCANCEL | MB_ICONWARNING,
+         true},
+        {"Win98 VxD install, read-only USB INF held open",
+         OS_WIN9X,
+         Win98VxdReadOnlyUsbInfHeld,
          {},
-         Replace(VxdRemoval(), Del(kF3), Del(kF3, false)),
+         Replace(VxdRemoval(), Del(kF3), ReadOnlyKept(kF3)),
          PartlyRemoved({kF3}),
          MB_OK | MB_ICONSTOP,
          true},
@@ -476,9 +503,9 @@ const std::vector<FlowCase>& Cases()
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
-        {"Win98 both flavours, read-only INF copy named once",
+        {"Win98 both flavours, INF copy held open: named once",
          OS_WIN9X,
-         Win98BothFlavoursReadOnlyCopy,
+         Win98BothFlavoursHeldCopy,
          {},
          Replace(BothFlavoursRemoval(), Del(kF4), Del(kF4, false)),
          PartlyRemoved({kF4}),
@@ -493,7 +520,8 @@ const std::vector<FlowCase>& Cases()
          Plus(Join({SharedStackRemoval(),
                     VxdFileAndEnumRemoval(),
                     {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kUsbClass, "0004")),
-                     Tree(Instance(kModemClass, "0000"))}}),
+                     Tree(Instance(kModemClass, "0000"))},
+                    WdmSequenceAfterVxd()}),
               kRestart),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
@@ -571,7 +599,7 @@ TEST(OnOK, EveryHostInstalledOrNot)
 
         CUninstallDlg dlg;
         dlg.m_nOsKind = c.osKind;
-        dlg.m_run.m_bWdmInstall = true; // stale: the flow resets it before detection
+        dlg.m_run.m_bWdmInstall = true; // stale: detection sets it afresh
         dlg.OnOK();
 
         EXPECT_EQ(c.writes, m.Writes());
@@ -596,7 +624,6 @@ TEST(OnOK, EveryHostInstalledOrNot)
         }
         if (c.osKind == OS_OTHER) {
             EXPECT_TRUE(m.ops.empty()) << "nothing is even read";
-            EXPECT_FALSE(dlg.m_run.m_bWdmInstall);
         }
     }
 }
@@ -643,9 +670,10 @@ Seq LooksAfterTheRemoval(const sim::Machine& m)
     return looks;
 }
 
+// A file is looked at by its attributes: 0 while it is there, 2 once gone.
 std::string Look(const std::string& file, bool there)
 {
-    return "FileExists " + file + (there ? " -> 1" : " -> 0");
+    return "GetFileAttributes " + file + (there ? " -> 0" : " -> 2");
 }
 
 std::string LookKey(const std::string& key, long rc = ERROR_FILE_NOT_FOUND)
@@ -660,7 +688,7 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
 {
     sim::Machine m;
     sim::Scope scope(m);
-    Win98BothFlavoursReadOnlyCopy(m);
+    Win98BothFlavoursHeldCopy(m);
     m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
     PressYes(OS_WIN9X);
     const std::string k7 = kUsbModemEnum;

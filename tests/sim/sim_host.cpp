@@ -180,7 +180,9 @@ LONG HostGetFileAttributes(const char* path, DWORD* pdwAttributes)
 bool HostSetFileAttributes(const char* path, DWORD dwAttributes)
 {
     bool ok = Current().SetFileAttributes(path, dwAttributes);
-    Current().Record("SetFileAttributes", path, "", ok, dwAttributes);
+    char szAttributes[16];
+    std::snprintf(szAttributes, sizeof(szAttributes), "0x%lX", dwAttributes);
+    Current().Record("SetFileAttributes", path, szAttributes, ok, dwAttributes);
     return ok;
 }
 
