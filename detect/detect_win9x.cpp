@@ -9,10 +9,6 @@
 namespace
 {
 
-// The two classes whose instances carry the product's hardware id when its
-// WDM driver is installed: the device itself, and the modem on top of it.
-const char* const kWdmClasses[] = {fp::K2_WdmClass, fp::K3_WdmModemClass};
-
 // The INF files that mark an installation, in the order they are probed,
 // each in its folder below the Windows directory.
 struct InfFile {
@@ -52,7 +48,16 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     DetectionVerdict bits = 0;
     m_bWdmInstall = false;
     m_bVxdInstall = false;
-    m_bUsbInstanceSeen = false;
+    m_usbInstances.Clear();
+    m_wdmInstances.Clear();
+    m_wdmModemInstances.Clear();
+    // The two classes whose instances carry the product's hardware id when
+    // its WDM driver is installed: the device itself, and the modem on top.
+    const struct {
+        const char* pszFormat;
+        CInstanceSet& found;
+    } wdmClasses[] = {{fp::K2_WdmClass, m_wdmInstances},
+                      {fp::K3_WdmModemClass, m_wdmModemInstances}};
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         char szKeyPath[kPathBufferSize];
         // A USB class instance that names the product is the VxD flavour
@@ -60,7 +65,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
         // DeviceKey has a verdict bit of its own.
         if (InstanceMatches(fp::K1_UsbClass, k, fp::V_DriverDesc, fp::A1_ProductDriverDesc,
                             szKeyPath)) {
-            m_bUsbInstanceSeen = true;
+            m_usbInstances.Add(k);
             if (!ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault)) {
                 bits |= VERDICT_NO_DEVICE_KEY;
             } else if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
@@ -68,11 +73,12 @@ DetectionVerdict CInstallation::DetectOnWin9x()
                 m_bVxdInstall = true;
             }
         }
-        for (unsigned c = 0; c < sizeof(kWdmClasses) / sizeof(kWdmClasses[0]); ++c)
-            if (InstanceMatches(kWdmClasses[c], k, fp::V_MatchingDeviceId, fp::A3_ProductHardwareId,
-                                szKeyPath)) {
+        for (unsigned c = 0; c < sizeof(wdmClasses) / sizeof(wdmClasses[0]); ++c)
+            if (InstanceMatches(wdmClasses[c].pszFormat, k, fp::V_MatchingDeviceId,
+                                fp::A3_ProductHardwareId, szKeyPath)) {
                 bits |= VERDICT_FOUND;
                 m_bWdmInstall = true;
+                wdmClasses[c].found.Add(k);
             }
     }
 

@@ -10,6 +10,7 @@
 #include "../framework/cstring.h"
 #include "../host/host.h"
 #include "footprint.h"
+#include "instance_set.h"
 #include "verdict.h"
 
 // Slots of the list of files to delete on Windows 2000/XP.
@@ -18,8 +19,7 @@ const unsigned kRemovalSlots = 260;
 class CInstallation
 {
 public:
-    CInstallation()
-        : m_bWdmInstall(false), m_bVxdInstall(false), m_bUsbInstanceSeen(false), m_nRemoveCount(0)
+    CInstallation() : m_bWdmInstall(false), m_bVxdInstall(false), m_nRemoveCount(0)
     {
         m_szDeviceKey[0] = '\0';
     }
@@ -27,7 +27,12 @@ public:
     char m_szDeviceKey[kPathBufferSize]; // the last DeviceKey read on 95/98/Me
     bool m_bWdmInstall;                  // detection saw the WDM driver
     bool m_bVxdInstall;                  // detection saw the VxD stack
-    bool m_bUsbInstanceSeen; // a USB class instance named the product, with DeviceKey or not
+    // The instances detection found naming the product: in the USB class
+    // (DriverDesc, with DeviceKey or not), the WDM and the WDM modem class
+    // (MatchingDeviceId). Removal deletes these without probing again.
+    CInstanceSet m_usbInstances;
+    CInstanceSet m_wdmInstances;
+    CInstanceSet m_wdmModemInstances;
     CString m_astrRemove[kRemovalSlots]; // files to delete on NT 5.x, in slot order
     unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
 
@@ -50,7 +55,7 @@ public:
                          const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize]);
 
     // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only;
-    // DetectOnWin9x sets the three flags above afresh.
+    // DetectOnWin9x sets the flags and instance sets above afresh.
     DetectionVerdict DetectOnWin9x();
     DetectionVerdict DetectOnNt5();
     bool ContainsProductName(const BYTE* pData, DWORD cb);

@@ -59,6 +59,17 @@ void DeleteInstanceIfMatches(CRemoval& removal, const char* pszClassKeyFormat, i
         DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
 }
 
+// Deletes instance k of a device class when detection found it naming the
+// product: detection probed every instance of the class with the very test
+// the removal would apply, and nothing since has changed it but deletions.
+void DeleteInstanceIfFound(CRemoval& removal, const char* pszClassKeyFormat, int k,
+                           const CInstanceSet& found)
+{
+    char szKeyPath[kPathBufferSize];
+    if (found.Has(k) && PrintInstanceKey(szKeyPath, pszClassKeyFormat, k))
+        DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
+}
+
 bool AnyFileRemains(const Directories& dirs, const fp::FileRow* const* apRows, unsigned nRows)
 {
     char szPath[kPathBufferSize];
@@ -135,15 +146,9 @@ void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
     DeleteKey(*this, fp::K6_UsbEnum);
     DeleteKey(*this, fp::K8_WdmModemEnum);
 
-    // Detection has probed every WDM and WDM modem class instance with this
-    // very test: when none matched, none will.
-    if (m_bWdmInstall) {
-        for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
-            DeleteInstanceIfMatches(*this, fp::K2_WdmClass, k, fp::V_MatchingDeviceId,
-                                    fp::A3_ProductHardwareId);
-            DeleteInstanceIfMatches(*this, fp::K3_WdmModemClass, k, fp::V_MatchingDeviceId,
-                                    fp::A3_ProductHardwareId);
-        }
+    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
+        DeleteInstanceIfFound(*this, fp::K2_WdmClass, k, m_wdmInstances);
+        DeleteInstanceIfFound(*this, fp::K3_WdmModemClass, k, m_wdmModemInstances);
     }
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
         DeleteInstanceIfMatches(*this, fp::K4_ModemClass, k, fp::V_MatchingDeviceId,
@@ -174,13 +179,8 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
     DeleteKey(*this, fp::K6_UsbEnum);
     DeleteKey(*this, fp::K7_UsbModemEnum);
 
-    // Detection has probed every USB class instance with this very test:
-    // when none named the product, none will.
-    if (m_bUsbInstanceSeen) {
-        for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
-            DeleteInstanceIfMatches(*this, fp::K1_UsbClass, k, fp::V_DriverDesc,
-                                    fp::A1_ProductDriverDesc);
-    }
+    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
+        DeleteInstanceIfFound(*this, fp::K1_UsbClass, k, m_usbInstances);
     char szKeyPath[kPathBufferSize];
     char szValue[kPathBufferSize];
     // A modem instance is the product's only when it runs on the shared port

@@ -97,8 +97,16 @@ void HostRegCloseKey(HKEY hKey)
 
 LONG HostRegDeleteTree(const char* path)
 {
+    // The record's arg is how many keys the tree held: the Win32 host walks
+    // each of them, so it is what the deletion costs on Windows.
+    const std::string top = sim::Fold(path);
+    unsigned long keys = 0;
+    for (const std::string& k : Current().Keys()) {
+        const std::string f = sim::Fold(k);
+        keys += f == top || f.compare(0, top.size() + 1, top + "\\") == 0;
+    }
     LONG rc = Current().DeleteTree(path);
-    Current().Record("RegDeleteTree", path, "", rc);
+    Current().Record("RegDeleteTree", path, "", rc, keys);
     return rc;
 }
 
