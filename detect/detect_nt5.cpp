@@ -78,9 +78,10 @@ DetectionVerdict CInstallation::DetectOnNt5()
 
     // The product's own INF files, under their own names in the INF folder.
     static const fp::FileRow* const apOwnInfs[] = {&fp::F3_UsbInf, &fp::F1_ModemInf};
+    const RowDirectories dirs = {szWindowsDir, NULL};
     for (unsigned i = 0; i < sizeof(apOwnInfs) / sizeof(apOwnInfs[0]); ++i)
-        if (PrintFilePath(szPath, szWindowsDir, apOwnInfs[i]->folder, apOwnInfs[i]->name) &&
-            HostFileExists(szPath) && AppendToRemovalList(*this, szPath, NULL))
+        if (PrintRowPath(szPath, dirs, *apOwnInfs[i]) && HostFileExists(szPath) &&
+            AppendToRemovalList(*this, szPath, NULL))
             verdict |= VERDICT_FOUND;
     return verdict;
 }

@@ -9,23 +9,15 @@
 namespace
 {
 
-// The INF files that mark an installation, in the order they are probed,
-// each in its folder below the Windows directory.
-struct InfFile {
-    const char* pszFolder;
-    const fp::FileRow& row;
-};
-const InfFile kInfFiles[] = {
-    {fp::InfDir, fp::F3_UsbInf},
-    {fp::InfOtherDirAsProbed, fp::F4_UsbInfCopy},
-    {fp::InfDir, fp::F1_ModemInf},
-    {fp::InfDir, fp::F2_ModemPnf},
-};
+// The INF files that mark an installation, in the order they are probed.
+const fp::FileRow* const kInfFiles[] = {&fp::F3_UsbInf, &fp::F4_UsbInfCopyAsProbed,
+                                        &fp::F1_ModemInf, &fp::F2_ModemPnf};
 
-bool WindowsFileExists(const char* pszWindowsDir, const char* pszFolder, const char* pszName)
+bool WindowsFileExists(const char* pszWindowsDir, const fp::FileRow& row)
 {
+    const RowDirectories dirs = {pszWindowsDir, NULL};
     char szPath[kPathBufferSize];
-    return PrintFilePath(szPath, pszWindowsDir, pszFolder, pszName) && HostFileExists(szPath);
+    return PrintRowPath(szPath, dirs, row) && HostFileExists(szPath);
 }
 
 // True when the enumerated device that a DeviceKey names is driven by the
@@ -87,7 +79,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
         // An installation whose registry entries are gone can still have
         // left its modem INF behind; removal then takes the VxD flavour.
         if (!HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir) ||
-            !WindowsFileExists(szWindowsDir, fp::F1_ModemInf.folder, fp::F1_ModemInf.name))
+            !WindowsFileExists(szWindowsDir, fp::F1_ModemInf))
             return 0;
         bits = VERDICT_FOUND;
         m_bVxdInstall = true;
@@ -97,7 +89,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     if (bits != VERDICT_FOUND || !HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir))
         return bits;
     for (unsigned i = 0; i < sizeof(kInfFiles) / sizeof(kInfFiles[0]); ++i)
-        if (WindowsFileExists(szWindowsDir, kInfFiles[i].pszFolder, kInfFiles[i].row.name))
+        if (WindowsFileExists(szWindowsDir, *kInfFiles[i]))
             bits |= VERDICT_INF_PRESENT;
     return bits;
 }

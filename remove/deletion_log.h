@@ -12,7 +12,8 @@
 class CDeletionLog
 {
 public:
-    // Every F row, and every key the removal can try: K6 to K9 and each
+    // Every file row (one slot each, so every file the removal can try has
+    // one), and every key the removal can try: K6 to K9 and each
     // numbered instance of the USB, WDM, WDM modem and modem classes.
     static const unsigned kMaxFiles = fp::kFileRows;
     static const unsigned kMaxItems =

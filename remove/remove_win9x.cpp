@@ -13,23 +13,10 @@
 namespace
 {
 
-// The directories the file rows hang from, NULL where the host gave none
-// that fits: the files below it are then out of reach.
-struct Directories {
-    const char* pszWindows;
-    const char* pszSystem;
-};
-
-bool RowPath(const Directories& dirs, const fp::FileRow& row, char pszPath[kPathBufferSize])
-{
-    const char* pszDir = row.base == fp::WINDOWS_DIR ? dirs.pszWindows : dirs.pszSystem;
-    return pszDir != NULL && PrintFilePath(pszPath, pszDir, row.folder, row.name);
-}
-
-void DeleteRowFile(CRemoval& removal, const Directories& dirs, const fp::FileRow& row)
+void DeleteRowFile(CRemoval& removal, const RowDirectories& dirs, const fp::FileRow& row)
 {
     char szPath[kPathBufferSize];
-    if (!RowPath(dirs, row, szPath) || removal.m_deletions.FileTried(szPath))
+    if (!PrintRowPath(szPath, dirs, row) || removal.m_deletions.FileTried(szPath))
         return;
     DeleteNamedFile(szPath);
     removal.m_deletions.NoteFile(szPath);
@@ -70,11 +57,11 @@ void DeleteInstanceIfFound(CRemoval& removal, const char* pszClassKeyFormat, int
         DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
 }
 
-bool AnyFileRemains(const Directories& dirs, const fp::FileRow* const* apRows, unsigned nRows)
+bool AnyFileRemains(const RowDirectories& dirs, const fp::FileRow* const* apRows, unsigned nRows)
 {
     char szPath[kPathBufferSize];
     for (unsigned i = 0; i < nRows; ++i)
-        if (RowPath(dirs, *apRows[i], szPath) && FileRemains(szPath))
+        if (PrintRowPath(szPath, dirs, *apRows[i]) && FileRemains(szPath))
             return true;
     return false;
 }
@@ -108,7 +95,7 @@ bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
 
     char szWindows[kPathBufferSize];
     char szSystem[kPathBufferSize];
-    const Directories dirs = {
+    const RowDirectories dirs = {
         HostTakeDirectory(HostGetWindowsDirectory, szWindows) ? szWindows : NULL,
         HostTakeDirectory(HostGetSystemDirectory, szSystem) ? szSystem : NULL};
     if (AnyFileRemains(dirs, apOwnFiles, sizeof(apOwnFiles) / sizeof(apOwnFiles[0])) ||
@@ -140,7 +127,7 @@ void CRemoval::RemoveOnWin9x()
 
 void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
 {
-    const Directories dirs = {pszWindowsDir, NULL};
+    const RowDirectories dirs = {pszWindowsDir, NULL};
     DeleteRowFile(*this, dirs, fp::F4_UsbInfCopy);
     DeleteRowFile(*this, dirs, fp::F5_ModemInfCopy);
     DeleteKey(*this, fp::K6_UsbEnum);
@@ -157,7 +144,7 @@ void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
 
 void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
 {
-    Directories dirs = {pszWindowsDir, NULL};
+    RowDirectories dirs = {pszWindowsDir, NULL};
     // The VxD stack serves the whole adapter family: deleting it under a
     // sibling that is still installed would leave that adapter without its
     // port driver.
