@@ -15,11 +15,17 @@
 
 // Slots of the list of files to delete on Windows 2000/XP.
 const unsigned kRemovalSlots = 260;
+// CInstallation::m_nNextOem once a detection pass on Windows 2000/XP has
+// scanned past the last OEM number and looked at the product's own INF
+// files (the step after the last number stands for them).
+const int kOemScanDone = fp::kLastOemInf + 2;
 
 class CInstallation
 {
 public:
-    CInstallation() : m_bWdmInstall(false), m_bVxdInstall(false), m_nRemoveCount(0)
+    CInstallation()
+        : m_bWdmInstall(false), m_bVxdInstall(false), m_nRemoveCount(0),
+          m_nNextOem(fp::kFirstOemInf)
     {
         m_szDeviceKey[0] = '\0';
     }
@@ -35,6 +41,10 @@ public:
     CInstanceSet m_wdmModemInstances;
     CString m_astrRemove[kRemovalSlots]; // files to delete on NT 5.x, in slot order
     unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
+    // The OEM number the next detection pass on NT 5.x starts from: the
+    // first at the start, the one after the last listed once a pass has
+    // filled the list, kOemScanDone after the last pass.
+    int m_nNextOem;
 
     // --- Registry probe and class scans (probe.cpp).
     // Reads a value under HKEY_LOCAL_MACHINE into pszValue as text terminated
@@ -57,6 +67,10 @@ public:
     // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only;
     // DetectOnWin9x sets the flags and instance sets above afresh.
     DetectionVerdict DetectOnWin9x();
+    // One pass over the OEM copies from number m_nNextOem on, appending to
+    // the removal list; it stops where the list is full, and moves
+    // m_nNextOem on. Only the pass that gets past the last OEM number with
+    // room left looks at the product's own INF files.
     DetectionVerdict DetectOnNt5();
     bool ContainsProductName(const BYTE* pData, DWORD cb);
 

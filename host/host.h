@@ -73,8 +73,11 @@ LONG HostRegDeleteTree(const char* path);
 // folder all give false.
 bool HostFileExists(const char* path);
 
-// Opens an existing file for reading, with no sharing. Returns
-// INVALID_HANDLE_VALUE when it cannot be opened.
+// Opens an existing file for reading, letting others read and write it
+// meanwhile (FILE_SHARE_READ | FILE_SHARE_WRITE), so that a file another
+// program has open is still read, unless that program shares no reading.
+// Deletion is not shared: while the handle is open the file cannot be
+// deleted. Returns INVALID_HANDLE_VALUE when it cannot be opened.
 HANDLE HostOpenFileForRead(const char* path);
 
 // The size of an open file in bytes, or INVALID_FILE_SIZE (0xFFFFFFFF) when

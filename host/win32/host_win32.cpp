@@ -69,7 +69,8 @@ bool HostFileExists(const char* path)
 
 HANDLE HostOpenFileForRead(const char* path)
 {
-    return CreateFileA(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
 DWORD HostGetFileSize(HANDLE hFile)

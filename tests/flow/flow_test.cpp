@@ -23,7 +23,7 @@ const std::string kCaption = sjis::kCaption;
 const std::string kRemoved = sjis::kRemoved;
 const std::string kRemovedRestart = sjis::kRemovedRestart;
 const std::string kNotInstalled = sjis::kNotInstalled;
-const std::string kNotRemoved = sjis::kNotRemoved;
+using sjis::NotRemoved;
 using sjis::PartlyRemoved;
 
 const DWORD kWin98 = 0xC0000A04;
@@ -239,10 +239,28 @@ Seq Win2000Deletions(bool oem4Deleted = true, bool modemInfDeleted = true)
     };
 }
 
+// Its attribute cleared, a read-only copy goes like the others.
 void Win2000ReadOnlyOemCopy(sim::Machine& m)
 {
     Win2000OemInstall(m);
     m.FindFile(kOem4Inf)->readOnly = true;
+}
+
+// Read-only, and held open by a program that lets others read it: matched,
+// cleared, not deleted, and read-only again.
+void Win2000ReadOnlyOemCopyInUse(sim::Machine& m)
+{
+    Win2000ReadOnlyOemCopy(m);
+    m.FindFile(kOem4Inf)->heldSharingRead = true;
+}
+
+Seq Win2000DeletionsInUse()
+{
+    Seq s = Win2000Deletions(false);
+    s.insert(s.begin(), SetAttributes(kOem4Inf, FILE_ATTRIBUTE_ARCHIVE));
+    s.insert(s.begin() + 2,
+             SetAttributes(kOem4Inf, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY));
+    return s;
 }
 
 void Win2000ModemInfHeldOpen(sim::Machine& m)
@@ -270,11 +288,14 @@ void Win2000ManyOemCopies(sim::Machine& m)
     m.AddFile(kNtModemInf, "[Version]\r\n");
 }
 
-void Win2000ManyReadOnlyOemCopies(sim::Machine& m)
+// Read-only, and the user may not change that (no administrator rights).
+void Win2000ManyLockedOemCopies(sim::Machine& m)
 {
     Win2000ManyOemCopies(m);
-    for (int n = 0; n < 136; ++n)
+    for (int n = 0; n < 136; ++n) {
         m.FindFile(OemPath(n, ".inf"))->readOnly = true;
+        m.FindFile(OemPath(n, ".inf"))->attributesLocked = true;
+    }
 }
 
 Seq OemDeletions(int first, int last, bool deleted)
@@ -296,10 +317,24 @@ Seq ManyOemCopiesDeletions()
                  {Del(kNtUsbInf), Del(kNtModemInf)}});
 }
 
-// The first pass fills the list and deletes nothing: there is no second.
-Seq ReadOnlyOemCopiesDeletions()
+// Nothing of the first pass goes; the second goes on with oem130 all the
+// same, and the product's own INFs go.
+Seq LockedOemCopiesDeletions()
 {
-    return OemDeletions(0, 129, false);
+    Seq s = OemDeletions(0, 135, false);
+    for (int n = 0; n <= 135; ++n)
+        s.insert(s.begin() + 3 * n,
+                 SetAttributes(OemPath(n, ".inf"), FILE_ATTRIBUTE_ARCHIVE, false));
+    s.insert(s.end(), {Del(kNtUsbInf), Del(kNtModemInf)});
+    return s;
+}
+
+std::vector<std::string> OemInfs(int first, int last)
+{
+    std::vector<std::string> paths;
+    for (int n = first; n <= last; ++n)
+        paths.push_back(OemPath(n, ".inf"));
+    return paths;
 }
 
 void Win2000Clean(sim::Machine& m)
@@ -526,7 +561,8 @@ const std::vector<FlowCase>& Cases()
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
-        // Windows 2000/XP: the removal list in slot order, then M1 or M4.
+        // Windows 2000/XP: the removal list in slot order, then M1, or M4
+        // naming what is left.
         {"Win2000 OEM install: M1 although oem7.pnf never existed",
          OS_NT5,
          Win2000OemInstall,
@@ -535,25 +571,33 @@ const std::vector<FlowCase>& Cases()
          kRemoved,
          MB_OK | MB_ICONWARNING,
          true},
-        {"Win2000 read-only OEM copy: M4",
+        {"Win2000 read-only OEM copy: cleared, deleted, M1",
          OS_NT5,
          Win2000ReadOnlyOemCopy,
          {},
-         Win2000Deletions(false, true),
-         kNotRemoved,
+         Join({{SetAttributes(kOem4Inf, FILE_ATTRIBUTE_ARCHIVE)}, Win2000Deletions()}),
+         kRemoved,
+         MB_OK | MB_ICONWARNING,
+         true},
+        {"Win2000 read-only OEM copy in use: read-only again, M4 names it",
+         OS_NT5,
+         Win2000ReadOnlyOemCopyInUse,
+         {},
+         Win2000DeletionsInUse(),
+         NotRemoved({kOem4Inf}),
          MB_OK | MB_ICONSTOP,
          true},
-        {"Win2000 modem INF held open: M4",
+        {"Win2000 modem INF held open: M4 names it",
          OS_NT5,
          Win2000ModemInfHeldOpen,
          {},
          Win2000Deletions(true, false),
-         kNotRemoved,
+         NotRemoved({kNtModemInf}),
          MB_OK | MB_ICONSTOP,
          true},
-        // More matching OEM copies than the list holds: passes until one
-        // leaves free slots, then M1; a full pass that deletes nothing ends
-        // the passes, with M4.
+        // More matching OEM copies than the list holds: the second pass goes
+        // on after the last copy the first one listed, whatever the first
+        // could delete.
         {"Win2000 136 OEM copies and both INFs: two passes",
          OS_NT5,
          Win2000ManyOemCopies,
@@ -562,12 +606,12 @@ const std::vector<FlowCase>& Cases()
          kRemoved,
          MB_OK | MB_ICONWARNING,
          true},
-        {"Win2000 136 read-only OEM copies: one pass",
+        {"Win2000 136 locked read-only OEM copies: two passes, M4 names eight",
          OS_NT5,
-         Win2000ManyReadOnlyOemCopies,
+         Win2000ManyLockedOemCopies,
          {},
-         ReadOnlyOemCopiesDeletions(),
-         kNotRemoved,
+         LockedOemCopiesDeletions(),
+         NotRemoved(OemInfs(0, 7), 128),
          MB_OK | MB_ICONSTOP,
          true},
         {"Win2000 not installed", OS_NT5, Win2000Clean, {}, {}, kNotInstalled, MB_OK, false},
@@ -724,19 +768,19 @@ TEST(OnOK, Nt5OutcomeIsDecidedAfterAllDeletions)
 {
     sim::Machine m;
     sim::Scope scope(m);
-    Win2000ReadOnlyOemCopy(m);
+    Win2000ReadOnlyOemCopyInUse(m);
     PressYes(OS_NT5);
     size_t lastDelete = 0, recheck = 0, close = 0;
     for (size_t i = 0; i < m.ops.size(); ++i) {
         const sim::Op& op = m.ops[i];
         if (op.call == "DeleteFile")
             lastDelete = i;
-        else if (op.call == "FileExists" && op.path == kOem4Inf)
+        else if (op.call == "GetFileAttributes" && op.path == kOem4Inf)
             recheck = i; // the last look at it
         else if (op.call == "CloseDialog")
             close = i;
     }
-    EXPECT_GT(recheck, lastDelete) << "the read-only copy is looked at after the last deletion";
+    EXPECT_GT(recheck, lastDelete) << "the copy in use is looked at after the last deletion";
     EXPECT_GT(close, recheck);
     EXPECT_TRUE(m.FileExists(kOem4Inf));
     EXPECT_FALSE(m.FileExists(kOem4Pnf)) << "the failure did not stop the list";

@@ -104,11 +104,33 @@ void Machine::DenyKey(const std::string& path)
 
 File& Machine::AddFile(const std::string& path, const std::string& bytes)
 {
+    AddFolder(Parent(path));
     File& f = files_[Fold(path)];
     f = File();
     f.path = path;
     f.bytes = bytes;
     return f;
+}
+
+void Machine::AddFolder(const std::string& path)
+{
+    for (std::string p = path; !p.empty(); p = Parent(p))
+        folders_.insert(Fold(p));
+}
+
+bool Machine::FolderExists(const std::string& path) const
+{
+    const std::string lower = Fold(path);
+    if (folders_.count(lower))
+        return true;
+    // The folders every Windows has, and those above them.
+    for (const std::string& standard :
+         {windowsDir, systemDir, windowsDir + "\\inf", windowsDir + "\\inf\\Other"}) {
+        const std::string folded = Fold(standard);
+        if (folded == lower || folded.compare(0, lower.size() + 1, lower + "\\") == 0)
+            return true;
+    }
+    return false;
 }
 
 bool Machine::FileExists(const std::string& path) const
@@ -227,8 +249,12 @@ DWORD Machine::GetFileAttributes(const std::string& path, DWORD* pError)
 {
     const File* f = FindFile(path);
     if (f == nullptr) {
-        // Folders are not modelled: a missing file is "file not found".
-        *pError = ERROR_FILE_NOT_FOUND;
+        *pError = 0;
+        if (FolderExists(path))
+            return FILE_ATTRIBUTE_DIRECTORY;
+        // "Path not found" when the folder it would be in is missing too (or
+        // is a file).
+        *pError = FolderExists(Parent(path)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
         return INVALID_FILE_ATTRIBUTES;
     }
     *pError = 0;
@@ -260,16 +286,12 @@ HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)
         *pError = ERROR_ACCESS_DENIED;
         return INVALID_HANDLE_VALUE;
     }
+    // A holder that lets others read does not stand in the way, nor do the
+    // program's own read handles, which let others read and write.
     if (f->heldOpen) {
         *pError = ERROR_SHARING_VIOLATION;
         return INVALID_HANDLE_VALUE;
     }
-    // The program's own read handles share nothing either.
-    for (const auto& open : openFiles_)
-        if (open.second.lowerPath == Fold(path)) {
-            *pError = ERROR_SHARING_VIOLATION;
-            return INVALID_HANDLE_VALUE;
-        }
     unsigned h = nextHandle_++;
     openFiles_[h] = OpenFileState{Fold(path), 0};
     *pError = 0;
@@ -298,13 +320,13 @@ bool Machine::DeleteFile(const std::string& path, DWORD* pError)
         *pError = ERROR_ACCESS_DENIED;
         return false;
     }
-    if (f->heldOpen) {
+    if (f->heldOpen || f->heldSharingRead) {
         *pError = ERROR_SHARING_VIOLATION;
         return false;
     }
     for (const auto& h : openFiles_)
         if (h.second.lowerPath == Fold(path)) {
-            *pError = ERROR_SHARING_VIOLATION; // the program's own handle has no sharing
+            *pError = ERROR_SHARING_VIOLATION; // the program's own handle does not share deletion
             return false;
         }
     files_.erase(Fold(path));
