@@ -10,8 +10,6 @@
 namespace
 {
 
-// M5 names at most this many items; the rest are counted.
-const unsigned kLeftoversNamed = 8;
 // The header, eight lines of "\r\n " and HKEY_LOCAL_MACHINE\ with a path of
 // at most 259 bytes, the count and the closing line fit easily.
 const unsigned kOutcomeTextSize = 3072;
@@ -42,39 +40,16 @@ private:
 void CUninstallDlg::OnOK()
 {
     DetectionVerdict v = DetectInstallation();
-    if (IsInstalledVerdict(v)) {
-        if (m_nOsKind == OS_WIN9X) {
-            m_run.RemoveOnWin9x();
-            ShowOutcome();
-        } else if (m_nOsKind == OS_NT5) {
-            bool bRemains = m_run.RemoveOnNt5();
-            HostCloseDialog(m_hWnd);
-            if (bRemains)
-                HostMessageBox(m_hWnd, g_szNotRemoved, g_szCaption, MB_OK | MB_ICONSTOP);
-            else
-                HostMessageBox(m_hWnd, g_szRemoved, g_szCaption, MB_OK | MB_ICONWARNING);
-        }
-    } else if (m_nOsKind == OS_WIN9X) {
-        // What detection cannot take for an installation (a class entry
-        // without DeviceKey, or none at all) can still leave the enumerated
-        // device, from which Windows would set the adapter up again: with it
-        // gone, the removal is done once the machine restarts. Only a K6
-        // that was never there means "not installed".
-        if (m_run.RemoveUsbEnum() != ERROR_FILE_NOT_FOUND)
-            ShowOutcome();
-        else
-            HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
-    } else if (m_nOsKind == OS_NT5) {
-        HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
-    }
+    if (m_nOsKind == OS_WIN9X)
+        FinishOnWin9x(v);
+    else if (m_nOsKind == OS_NT5)
+        FinishOnNt5(v);
     // On any other Windows the verdict is always 0: the dialog just closes.
     CDialog::OnOK();
 }
 
 DetectionVerdict CUninstallDlg::DetectInstallation()
 {
-    m_run.m_bWdmInstall = false;
-    m_run.m_bVxdInstall = false;
     switch (m_nOsKind) {
     case OS_WIN9X:
         return m_run.DetectOnWin9x();
@@ -89,53 +64,79 @@ bool CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
 {
     // Found, or an INF file of it present: an instance without DeviceKey
     // beside it (0x03) does not make the rest of the installation any less
-    // there. An instance without DeviceKey alone (0x02) is no installation
-    // that removal knows how to take apart.
+    // there.
     const DetectionVerdict known = VERDICT_FOUND | VERDICT_INF_PRESENT | VERDICT_NO_DEVICE_KEY;
     return (v & (VERDICT_FOUND | VERDICT_INF_PRESENT)) != 0 && (v & ~known) == 0;
 }
 
-void CUninstallDlg::ShowOutcome()
+void CUninstallDlg::FinishOnWin9x(DetectionVerdict v)
 {
+    // Not only what detection takes for an installation: an INF file left
+    // behind would set the adapter up again the next time it is plugged in,
+    // so whatever of the product is left counts, and a second run after a
+    // partial removal finishes it.
+    if (!m_run.ProductRemainsOnWin9x(v)) {
+        HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
+        return;
+    }
+    m_run.RemoveOnWin9x();
     // "Removed" is said only of what is gone: each file and key the removal
     // tried is looked at again first.
-    unsigned nLeft = m_run.m_deletions.LookAgain();
+    m_run.LookAgainOnWin9x();
     // The confirmation goes first, so that the box stands alone on the screen.
     HostCloseDialog(m_hWnd);
-    if (nLeft != 0) {
+    if (m_run.m_leftovers.Count() != 0) {
         // What is left keeps the adapter set up; a restart now would bring
         // it back, so none is offered until the user has dealt with it.
-        char szText[kOutcomeTextSize];
-        if (!FormatLeftovers(szText, sizeof(szText)))
-            RtCopyString(szText, sizeof(szText), g_szPartlyRemoved);
-        HostMessageBox(m_hWnd, szText, g_szCaption, MB_OK | MB_ICONSTOP);
+        ShowLeftovers(g_szPartlyRemoved, g_szPartlyRemovedLast);
         return;
     }
     if (HostMessageBox(m_hWnd, g_szRemovedRestart, g_szCaption, MB_OKCANCEL | MB_ICONWARNING) ==
         IDOK)
-        HostRequestRestart();
+        HostRequestRestart(EWX_REBOOT);
 }
 
-bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb) const
+void CUninstallDlg::FinishOnNt5(DetectionVerdict v)
+{
+    if (!IsInstalledVerdict(v)) {
+        HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
+        return;
+    }
+    m_run.RemoveOnNt5();
+    HostCloseDialog(m_hWnd);
+    if (m_run.m_leftovers.Count() != 0)
+        ShowLeftovers(g_szNotRemoved, g_szNotRemovedLast);
+    else
+        HostMessageBox(m_hWnd, g_szRemoved, g_szCaption, MB_OK | MB_ICONWARNING);
+}
+
+void CUninstallDlg::ShowLeftovers(const char* pszFirst, const char* pszLast)
+{
+    char szText[kOutcomeTextSize];
+    if (!FormatLeftovers(szText, sizeof(szText), pszFirst, pszLast))
+        RtCopyString(szText, sizeof(szText), pszFirst);
+    HostMessageBox(m_hWnd, szText, g_szCaption, MB_OK | MB_ICONSTOP);
+}
+
+bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,
+                                    const char* pszLast) const
 {
     // The first lines name what is left, in the order it was tried; the
     // rest is counted, so that the box stays within the screen.
+    const CLeftovers& left = m_run.m_leftovers;
     LineJoiner text(pszText, cb);
-    text.Add(g_szPartlyRemoved);
-    unsigned nNamed = 0;
-    char szPath[kPathBufferSize];
-    bool bKey;
-    while (nNamed < kLeftoversNamed && m_run.m_deletions.GetLeft(nNamed, szPath, &bKey)) {
-        text.Add(" ", bKey ? "HKEY_LOCAL_MACHINE\\" : "", szPath);
-        ++nNamed;
+    text.Add(pszFirst);
+    for (unsigned i = 0; i < left.NamedCount(); ++i) {
+        bool bKey;
+        const char* pszPath = left.Named(i, &bKey);
+        text.Add(" ", bKey ? "HKEY_LOCAL_MACHINE\\" : "", pszPath);
     }
-    if (m_run.m_deletions.LeftCount() > nNamed) {
+    if (left.Count() > left.NamedCount()) {
         char szMore[32];
-        if (RtFormat(szMore, sizeof(szMore), g_szMoreLeft, m_run.m_deletions.LeftCount() - nNamed) <
-            0)
+        if (RtFormat(szMore, sizeof(szMore), g_szMoreLeft, left.Count() - left.NamedCount()) < 0)
             return false;
         text.Add(szMore);
     }
-    text.Add(g_szDeleteThenRestart);
+    text.Add(pszLast);
     return text.Fits();
 }

@@ -7,9 +7,11 @@ extern const char g_szCaption[];        // T: caption of every box
 extern const char g_szRemoved[];        // M1
 extern const char g_szRemovedRestart[]; // M2
 extern const char g_szNotInstalled[];   // M3
-extern const char g_szNotRemoved[];     // M4
-// M5, line by line: the header, then one line per item left, then the count
-// of those not named (a %u format), then the closing line.
+// M4 (Windows 2000/XP) and M5 (Windows 95/98/Me), line by line: the first
+// line, then one line per item left, then the count of those not named (a
+// %u format, shared by both), then the last line.
+extern const char g_szNotRemoved[];
+extern const char g_szNotRemovedLast[];
 extern const char g_szPartlyRemoved[];
+extern const char g_szPartlyRemovedLast[];
 extern const char g_szMoreLeft[];
-extern const char g_szDeleteThenRestart[];

@@ -24,13 +24,17 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
 
-    // --- The "はい" flow (flow.cpp).
+    // --- The "はい" flow (flow.cpp): one sequence per line of Windows.
     DetectionVerdict DetectInstallation();
     static bool IsInstalledVerdict(DetectionVerdict v);
-    void ShowOutcome();
-    // M5 with the items the run's deletion log found left, into pszText (cb
-    // bytes). False when it does not fit.
-    bool FormatLeftovers(char* pszText, unsigned cb) const;
+    void FinishOnWin9x(DetectionVerdict v);
+    void FinishOnNt5(DetectionVerdict v);
+    // The box that names what the removal left (M4, M5): pszFirst, the
+    // items of m_run.m_leftovers, the count of the rest, pszLast.
+    void ShowLeftovers(const char* pszFirst, const char* pszLast);
+    // That text into pszText (cb bytes). False when it does not fit.
+    bool FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,
+                         const char* pszLast) const;
 
 protected:
     void OnPaint();

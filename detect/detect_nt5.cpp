@@ -1,6 +1,8 @@
 // Detection on Windows 2000 and later NT 5.x: the product's INF files in the
 // Windows INF directory, and the numbered OEM copies the system made of
-// them, found by their contents. Their paths go to the removal list.
+// them, found by their contents. Their paths go to the removal list. Each
+// copy takes two slots, so a machine with more copies than the list holds
+// is detected in passes, each going on where the last one stopped.
 #include "installation.h"
 
 #include "../framework/rt.h"
@@ -50,39 +52,49 @@ bool OpenFileNamesProduct(CInstallation& inst, HANDLE hFile)
 
 DetectionVerdict CInstallation::DetectOnNt5()
 {
-    DetectionVerdict verdict = 0;
+    int nFirstOem = m_nNextOem;
+    m_nNextOem = kOemScanDone;
     char szWindowsDir[kPathBufferSize];
     char szInfDir[kPathBufferSize];
-    // Every path below is in the INF directory: without it nothing is looked at.
-    if (!HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir) ||
-        !PrintFilePath(szInfDir, szWindowsDir, fp::InfDir, ""))
-        return verdict;
-
     char szPath[kPathBufferSize];
     char szPnfPath[kPathBufferSize];
-    for (int n = fp::kFirstOemInf; n <= fp::kLastOemInf; ++n) {
-        // The system numbers its OEM copies without leading zeros.
-        if (RtFormat(szPath, sizeof(szPath), fp::N1_OemInf, szInfDir, n) < 0)
-            continue;
-        HANDLE hFile = HostOpenFileForRead(szPath);
-        if (hFile == INVALID_HANDLE_VALUE)
-            continue;
-        bool bFound = OpenFileNamesProduct(*this, hFile);
-        HostCloseFile(hFile);
-        // The precompiled copy is listed whether or not it exists: deleting
-        // a missing file costs nothing.
-        if (bFound && RtFormat(szPnfPath, sizeof(szPnfPath), fp::N2_OemPnf, szInfDir, n) >= 0 &&
-            AppendToRemovalList(*this, szPath, szPnfPath))
-            verdict |= VERDICT_FOUND;
-    }
-
-    // The product's own INF files, under their own names in the INF folder.
-    static const fp::FileRow* const apOwnInfs[] = {&fp::F3_UsbInf, &fp::F1_ModemInf};
-    for (unsigned i = 0; i < sizeof(apOwnInfs) / sizeof(apOwnInfs[0]); ++i)
-        if (PrintFilePath(szPath, szWindowsDir, apOwnInfs[i]->folder, apOwnInfs[i]->name) &&
-            HostFileExists(szPath) && AppendToRemovalList(*this, szPath, NULL))
-            verdict |= VERDICT_FOUND;
-    return verdict;
+    // Every path below is in the INF directory: without it nothing is looked at.
+    if (HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir) &&
+        PrintFilePath(szInfDir, szWindowsDir, fp::InfDir, ""))
+        for (int n = nFirstOem;; ++n) {
+            // The step after the last OEM number looks at the product's own
+            // INF files, under their own names in the INF folder.
+            if (n > fp::kLastOemInf) {
+                static const fp::FileRow* const apOwnInfs[] = {&fp::F3_UsbInf, &fp::F1_ModemInf};
+                const RowDirectories dirs = {szWindowsDir, NULL};
+                for (unsigned i = 0; i < sizeof(apOwnInfs) / sizeof(apOwnInfs[0]); ++i)
+                    if (PrintRowPath(szPath, dirs, *apOwnInfs[i]) && HostFileExists(szPath))
+                        AppendToRemovalList(*this, szPath, NULL);
+                break;
+            }
+            // The system numbers its OEM copies without leading zeros.
+            if (RtFormat(szPath, sizeof(szPath), fp::N1_OemInf, szInfDir, n) < 0)
+                continue;
+            HANDLE hFile = HostOpenFileForRead(szPath);
+            if (hFile == INVALID_HANDLE_VALUE)
+                continue;
+            bool bFound = OpenFileNamesProduct(*this, hFile);
+            HostCloseFile(hFile);
+            // The precompiled copy is listed whether or not it exists:
+            // deleting a missing file costs nothing.
+            if (bFound && RtFormat(szPnfPath, sizeof(szPnfPath), fp::N2_OemPnf, szInfDir, n) >= 0)
+                AppendToRemovalList(*this, szPath, szPnfPath);
+            // A full list ends the pass, and the next one goes on after this
+            // number: no OEM copy is read twice in a run, and the product's
+            // own INF files are looked at once, in the last pass (alone in
+            // it when the list filled at the last number).
+            if (m_nRemoveCount > kRemovalSlots - 2) {
+                m_nNextOem = n + 1;
+                break;
+            }
+        }
+    // Each pass starts on an empty list: what it holds, this pass found.
+    return m_nRemoveCount != 0 ? VERDICT_FOUND : 0;
 }
 
 bool CInstallation::ContainsProductName(const BYTE* pData, DWORD cb)

@@ -9,27 +9,15 @@
 namespace
 {
 
-// The two classes whose instances carry the product's hardware id when its
-// WDM driver is installed: the device itself, and the modem on top of it.
-const char* const kWdmClasses[] = {fp::K2_WdmClass, fp::K3_WdmModemClass};
+// The INF files that mark an installation, in the order they are probed.
+const fp::FileRow* const kInfFiles[] = {&fp::F3_UsbInf, &fp::F4_UsbInfCopyAsProbed,
+                                        &fp::F1_ModemInf, &fp::F2_ModemPnf};
 
-// The INF files that mark an installation, in the order they are probed,
-// each in its folder below the Windows directory.
-struct InfFile {
-    const char* pszFolder;
-    const fp::FileRow& row;
-};
-const InfFile kInfFiles[] = {
-    {fp::InfDir, fp::F3_UsbInf},
-    {fp::InfOtherDirAsProbed, fp::F4_UsbInfCopy},
-    {fp::InfDir, fp::F1_ModemInf},
-    {fp::InfDir, fp::F2_ModemPnf},
-};
-
-bool WindowsFileExists(const char* pszWindowsDir, const char* pszFolder, const char* pszName)
+bool WindowsFileExists(const char* pszWindowsDir, const fp::FileRow& row)
 {
+    const RowDirectories dirs = {pszWindowsDir, NULL};
     char szPath[kPathBufferSize];
-    return PrintFilePath(szPath, pszWindowsDir, pszFolder, pszName) && HostFileExists(szPath);
+    return PrintRowPath(szPath, dirs, row) && HostFileExists(szPath);
 }
 
 // True when the enumerated device that a DeviceKey names is driven by the
@@ -50,6 +38,18 @@ bool DeviceIsOnVxdStack(CInstallation& inst, const char* pszDeviceKey)
 DetectionVerdict CInstallation::DetectOnWin9x()
 {
     DetectionVerdict bits = 0;
+    m_bWdmInstall = false;
+    m_bVxdInstall = false;
+    m_usbInstances.Clear();
+    m_wdmInstances.Clear();
+    m_wdmModemInstances.Clear();
+    // The two classes whose instances carry the product's hardware id when
+    // its WDM driver is installed: the device itself, and the modem on top.
+    const struct {
+        const char* pszFormat;
+        CInstanceSet& found;
+    } wdmClasses[] = {{fp::K2_WdmClass, m_wdmInstances},
+                      {fp::K3_WdmModemClass, m_wdmModemInstances}};
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         char szKeyPath[kPathBufferSize];
         // A USB class instance that names the product is the VxD flavour
@@ -57,6 +57,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
         // DeviceKey has a verdict bit of its own.
         if (InstanceMatches(fp::K1_UsbClass, k, fp::V_DriverDesc, fp::A1_ProductDriverDesc,
                             szKeyPath)) {
+            m_usbInstances.Add(k);
             if (!ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault)) {
                 bits |= VERDICT_NO_DEVICE_KEY;
             } else if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
@@ -64,11 +65,12 @@ DetectionVerdict CInstallation::DetectOnWin9x()
                 m_bVxdInstall = true;
             }
         }
-        for (unsigned c = 0; c < sizeof(kWdmClasses) / sizeof(kWdmClasses[0]); ++c)
-            if (InstanceMatches(kWdmClasses[c], k, fp::V_MatchingDeviceId, fp::A3_ProductHardwareId,
-                                szKeyPath)) {
+        for (unsigned c = 0; c < sizeof(wdmClasses) / sizeof(wdmClasses[0]); ++c)
+            if (InstanceMatches(wdmClasses[c].pszFormat, k, fp::V_MatchingDeviceId,
+                                fp::A3_ProductHardwareId, szKeyPath)) {
                 bits |= VERDICT_FOUND;
                 m_bWdmInstall = true;
+                wdmClasses[c].found.Add(k);
             }
     }
 
@@ -77,7 +79,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
         // An installation whose registry entries are gone can still have
         // left its modem INF behind; removal then takes the VxD flavour.
         if (!HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir) ||
-            !WindowsFileExists(szWindowsDir, fp::F1_ModemInf.folder, fp::F1_ModemInf.name))
+            !WindowsFileExists(szWindowsDir, fp::F1_ModemInf))
             return 0;
         bits = VERDICT_FOUND;
         m_bVxdInstall = true;
@@ -87,7 +89,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     if (bits != VERDICT_FOUND || !HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir))
         return bits;
     for (unsigned i = 0; i < sizeof(kInfFiles) / sizeof(kInfFiles[0]); ++i)
-        if (WindowsFileExists(szWindowsDir, kInfFiles[i].pszFolder, kInfFiles[i].row.name))
+        if (WindowsFileExists(szWindowsDir, *kInfFiles[i]))
             bits |= VERDICT_INF_PRESENT;
     return bits;
 }

@@ -39,18 +39,32 @@ const ExpectedText A5_VxdPortDriver = Expect("sysfport.vxd");
 const ExpectedText A6_ModemInf = Expect("MDMVRK2U.INF");
 
 const char InfDir[] = "\\inf";
-const char InfOtherDir[] = "\\inf\\Other";
-const char InfOtherDirAsProbed[] = "\\inf\\other";
 
-const FileRow F1_ModemInf = {WINDOWS_DIR, InfDir, "\\mdmvrk2u.inf"};
-const FileRow F2_ModemPnf = {WINDOWS_DIR, InfDir, "\\mdmvrk2u.pnf"};
-const FileRow F3_UsbInf = {WINDOWS_DIR, InfDir, "\\vrkhpusb.inf"};
-const FileRow F4_UsbInfCopy = {WINDOWS_DIR, InfOtherDir, "\\vorlekvrkhpusb.inf"};
-const FileRow F5_ModemInfCopy = {WINDOWS_DIR, InfOtherDir, "\\vorlekMdmvrk2u.inf"};
-const FileRow F6_SharedSerialDriver = {SYSTEM_DIR, "", "\\sysfser.sys"};
-const FileRow F7_SharedSerialLibrary = {SYSTEM_DIR, "", "\\sysfser.dll"};
-const FileRow F8_SharedMapperDriver = {SYSTEM_DIR, "", "\\sysfmapr.sys"};
-const FileRow F9_SharedPortDriver = {SYSTEM_DIR, "", "\\sysfport.vxd"};
+// Declared with kFileRows entries: a row more or less here does not compile.
+const FileRow FileRows[] = {
+    {WINDOWS_DIR, InfDir, "\\mdmvrk2u.inf"},
+    {WINDOWS_DIR, InfDir, "\\mdmvrk2u.pnf"},
+    {WINDOWS_DIR, InfDir, "\\vrkhpusb.inf"},
+    {WINDOWS_DIR, "\\inf\\Other", "\\vorlekvrkhpusb.inf"},
+    {WINDOWS_DIR, "\\inf\\other", "\\vorlekvrkhpusb.inf"},
+    {WINDOWS_DIR, "\\inf\\Other", "\\vorlekMdmvrk2u.inf"},
+    {SYSTEM_DIR, "", "\\sysfser.sys"},
+    {SYSTEM_DIR, "", "\\sysfser.dll"},
+    {SYSTEM_DIR, "", "\\sysfmapr.sys"},
+    {SYSTEM_DIR, "", "\\sysfport.vxd"},
+};
+static_assert(sizeof(FileRows) / sizeof(FileRows[0]) == kFileRows, "one entry per file row");
+
+const FileRow& F1_ModemInf = FileRows[ROW_F1_MODEM_INF];
+const FileRow& F2_ModemPnf = FileRows[ROW_F2_MODEM_PNF];
+const FileRow& F3_UsbInf = FileRows[ROW_F3_USB_INF];
+const FileRow& F4_UsbInfCopy = FileRows[ROW_F4_USB_INF_COPY];
+const FileRow& F4_UsbInfCopyAsProbed = FileRows[ROW_F4_USB_INF_COPY_AS_PROBED];
+const FileRow& F5_ModemInfCopy = FileRows[ROW_F5_MODEM_INF_COPY];
+const FileRow& F6_SharedSerialDriver = FileRows[ROW_F6_SHARED_SERIAL_DRIVER];
+const FileRow& F7_SharedSerialLibrary = FileRows[ROW_F7_SHARED_SERIAL_LIBRARY];
+const FileRow& F8_SharedMapperDriver = FileRows[ROW_F8_SHARED_MAPPER_DRIVER];
+const FileRow& F9_SharedPortDriver = FileRows[ROW_F9_SHARED_PORT_DRIVER];
 
 const char N1_OemInf[] = "%s\\oem%d.inf";
 const char N2_OemPnf[] = "%s\\oem%d.pnf";

@@ -57,7 +57,9 @@ extern const ExpectedText A5_VxdPortDriver;      // PortDriver under K4
 extern const ExpectedText A6_ModemInf;           // InfPath under K4
 
 // --- Files: a directory as the host gives it (W, the Windows directory, or
-// S, the system directory), a folder below it, the file's own name.
+// S, the system directory), a folder below it, the file's own name. Every
+// row is one entry of FileRows, named by its index; counts of rows are
+// taken from the table.
 enum BaseDir { WINDOWS_DIR, SYSTEM_DIR };
 struct FileRow {
     BaseDir base;
@@ -65,23 +67,35 @@ struct FileRow {
     const char* name;   // "\name"
 };
 
-extern const char InfDir[];      // "\inf"
-extern const char InfOtherDir[]; // "\inf\Other", the system's INF copies
-// Detection looks for F4 in "\inf\other" and removal deletes it in
-// "\inf\Other", as the product always spelled them; Windows 95/98/Me compare
-// folder names without case, so both name the same file.
-extern const char InfOtherDirAsProbed[];
+enum FileRowIndex {
+    ROW_F1_MODEM_INF,
+    ROW_F2_MODEM_PNF,
+    ROW_F3_USB_INF,
+    ROW_F4_USB_INF_COPY,
+    ROW_F4_USB_INF_COPY_AS_PROBED,
+    ROW_F5_MODEM_INF_COPY,
+    ROW_F6_SHARED_SERIAL_DRIVER,
+    ROW_F7_SHARED_SERIAL_LIBRARY,
+    ROW_F8_SHARED_MAPPER_DRIVER,
+    ROW_F9_SHARED_PORT_DRIVER,
+    kFileRows
+};
+extern const FileRow FileRows[kFileRows];
 
-extern const FileRow F1_ModemInf;            // W\inf\mdmvrk2u.inf
-extern const FileRow F2_ModemPnf;            // W\inf\mdmvrk2u.pnf
-extern const FileRow F3_UsbInf;              // W\inf\vrkhpusb.inf
-extern const FileRow F4_UsbInfCopy;          // W\inf\Other\vorlekvrkhpusb.inf
-extern const FileRow F5_ModemInfCopy;        // W\inf\Other\vorlekMdmvrk2u.inf
-extern const FileRow F6_SharedSerialDriver;  // S\sysfser.sys
-extern const FileRow F7_SharedSerialLibrary; // S\sysfser.dll
-extern const FileRow F8_SharedMapperDriver;  // S\sysfmapr.sys
-extern const FileRow F9_SharedPortDriver;    // S\sysfport.vxd
-const unsigned kFileRows = 9;
+extern const char InfDir[]; // "\inf"
+
+extern const FileRow& F1_ModemInf;   // W\inf\mdmvrk2u.inf
+extern const FileRow& F2_ModemPnf;   // W\inf\mdmvrk2u.pnf
+extern const FileRow& F3_UsbInf;     // W\inf\vrkhpusb.inf
+extern const FileRow& F4_UsbInfCopy; // W\inf\Other\vorlekvrkhpusb.inf
+// The same file as detection has always looked for it, in "\inf\other":
+// Windows 95/98/Me compare folder names without case.
+extern const FileRow& F4_UsbInfCopyAsProbed;  // W\inf\other\vorlekvrkhpusb.inf
+extern const FileRow& F5_ModemInfCopy;        // W\inf\Other\vorlekMdmvrk2u.inf
+extern const FileRow& F6_SharedSerialDriver;  // S\sysfser.sys
+extern const FileRow& F7_SharedSerialLibrary; // S\sysfser.dll
+extern const FileRow& F8_SharedMapperDriver;  // S\sysfmapr.sys
+extern const FileRow& F9_SharedPortDriver;    // S\sysfport.vxd
 
 // --- Files on Windows 2000 and later NT 5.x, printed with I, the INF folder
 // (W + InfDir), and n from 0 to 255 printed "%d". The product's own two INF

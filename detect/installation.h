@@ -10,15 +10,22 @@
 #include "../framework/cstring.h"
 #include "../host/host.h"
 #include "footprint.h"
+#include "instance_set.h"
 #include "verdict.h"
 
 // Slots of the list of files to delete on Windows 2000/XP.
 const unsigned kRemovalSlots = 260;
+// CInstallation::m_nNextOem once a detection pass on Windows 2000/XP has
+// scanned past the last OEM number and looked at the product's own INF
+// files (the step after the last number stands for them).
+const int kOemScanDone = fp::kLastOemInf + 2;
 
 class CInstallation
 {
 public:
-    CInstallation() : m_bWdmInstall(false), m_bVxdInstall(false), m_nRemoveCount(0)
+    CInstallation()
+        : m_bWdmInstall(false), m_bVxdInstall(false), m_nRemoveCount(0),
+          m_nNextOem(fp::kFirstOemInf)
     {
         m_szDeviceKey[0] = '\0';
     }
@@ -26,8 +33,18 @@ public:
     char m_szDeviceKey[kPathBufferSize]; // the last DeviceKey read on 95/98/Me
     bool m_bWdmInstall;                  // detection saw the WDM driver
     bool m_bVxdInstall;                  // detection saw the VxD stack
+    // The instances detection found naming the product: in the USB class
+    // (DriverDesc, with DeviceKey or not), the WDM and the WDM modem class
+    // (MatchingDeviceId). Removal deletes these without probing again.
+    CInstanceSet m_usbInstances;
+    CInstanceSet m_wdmInstances;
+    CInstanceSet m_wdmModemInstances;
     CString m_astrRemove[kRemovalSlots]; // files to delete on NT 5.x, in slot order
     unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
+    // The OEM number the next detection pass on NT 5.x starts from: the
+    // first at the start, the one after the last listed once a pass has
+    // filled the list, kOemScanDone after the last pass.
+    int m_nNextOem;
 
     // --- Registry probe and class scans (probe.cpp).
     // Reads a value under HKEY_LOCAL_MACHINE into pszValue as text terminated
@@ -47,8 +64,13 @@ public:
     bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
                          const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize]);
 
-    // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only.
+    // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only;
+    // DetectOnWin9x sets the flags and instance sets above afresh.
     DetectionVerdict DetectOnWin9x();
+    // One pass over the OEM copies from number m_nNextOem on, appending to
+    // the removal list; it stops where the list is full, and moves
+    // m_nNextOem on. Only the pass that gets past the last OEM number with
+    // room left looks at the product's own INF files.
     DetectionVerdict DetectOnNt5();
     bool ContainsProductName(const BYTE* pData, DWORD cb);
 

@@ -18,6 +18,12 @@ bool PrintFilePath(char pszPath[kPathBufferSize], const char* pszDir, const char
     return RtFormat(pszPath, kPathBufferSize, "%s%s%s", pszDir, pszFolder, pszName) >= 0;
 }
 
+bool PrintRowPath(char pszPath[kPathBufferSize], const RowDirectories& dirs, const fp::FileRow& row)
+{
+    const char* pszDir = row.base == fp::WINDOWS_DIR ? dirs.pszWindows : dirs.pszSystem;
+    return pszDir != NULL && PrintFilePath(pszPath, pszDir, row.folder, row.name);
+}
+
 bool CInstallation::ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
                                      char pszValue[kPathBufferSize], const char* pszDefault)
 {

@@ -14,3 +14,16 @@ bool PrintInstanceKey(char pszKeyPath[kPathBufferSize], const char* pszClassKeyF
 // False when the path does not fit: a path cut short could name another file.
 bool PrintFilePath(char pszPath[kPathBufferSize], const char* pszDir, const char* pszFolder,
                    const char* pszName);
+
+// The directories the file rows hang from, as the host gave them; NULL where
+// it gave none that fits, and then no file below it can be named.
+struct RowDirectories {
+    const char* pszWindows;
+    const char* pszSystem;
+};
+
+// Prints the path of a file row, its directory followed by its folder and
+// name, into pszPath. False when the directory is missing or the path does
+// not fit.
+bool PrintRowPath(char pszPath[kPathBufferSize], const RowDirectories& dirs,
+                  const fp::FileRow& row);

@@ -73,8 +73,11 @@ LONG HostRegDeleteTree(const char* path);
 // folder all give false.
 bool HostFileExists(const char* path);
 
-// Opens an existing file for reading, with no sharing. Returns
-// INVALID_HANDLE_VALUE when it cannot be opened.
+// Opens an existing file for reading, letting others read and write it
+// meanwhile (FILE_SHARE_READ | FILE_SHARE_WRITE), so that a file another
+// program has open is still read, unless that program shares no reading.
+// Deletion is not shared: while the handle is open the file cannot be
+// deleted. Returns INVALID_HANDLE_VALUE when it cannot be opened.
 HANDLE HostOpenFileForRead(const char* path);
 
 // The size of an open file in bytes, or INVALID_FILE_SIZE (0xFFFFFFFF) when
@@ -91,6 +94,18 @@ void HostCloseFile(HANDLE hFile);
 // Deletes a file. True when it was deleted; false when it was missing,
 // read-only, held open by another program or could not be reached.
 bool HostDeleteFile(const char* path);
+
+// The attributes of path (GetFileAttributesA) into *pdwAttributes. Returns 0
+// when the system gave them; otherwise its error code, and *pdwAttributes is
+// INVALID_FILE_ATTRIBUTES: 2 for a missing file, 3 for a missing folder, and
+// another code (5, 32, ...) when the path may well be there but cannot be
+// looked at. No file is opened, so another program's handle on the file does
+// not change the answer.
+LONG HostGetFileAttributes(const char* path, DWORD* pdwAttributes);
+
+// Sets the attributes of an existing file (SetFileAttributesA). True when
+// they were set.
+bool HostSetFileAttributes(const char* path, DWORD dwAttributes);
 
 // --- Memory for one file's contents -----------------------------------------
 
@@ -128,6 +143,7 @@ int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT styl
 // Sends WM_CLOSE to the dialog: it leaves its modal state and is hidden.
 void HostCloseDialog(HWND hDlg);
 
-// Asks Windows to restart the machine (ExitWindowsEx, EWX_REBOOT). The
-// result is not reported.
-void HostRequestRestart();
+// Asks Windows to end the session with the given ExitWindowsEx flags (the
+// program passes EWX_REBOOT: restart, letting each program close itself).
+// The result is not reported.
+void HostRequestRestart(UINT uFlags);

@@ -3,8 +3,9 @@
 #include "../detect/probe.h"
 #include "../framework/rt.h"
 #include "../host/host.h"
+#include "deletion.h"
 
-CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex)
+const CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex) const
 {
     for (unsigned i = 0; i < m_nItems; ++i)
         if (m_aItems[i].pszRow == pszRow && m_aItems[i].nIndex == nIndex)
@@ -14,13 +15,8 @@ CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex)
 
 bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted)
 {
-    Item* pItem = Find(pszRow, nIndex);
-    if (pItem != NULL) {
-        // Tried again by the second flavour: it keeps its first place, and
-        // it was there if either deletion found it.
-        pItem->bExisted = pItem->bExisted || bExisted;
-        return true;
-    }
+    if (Find(pszRow, nIndex) != NULL)
+        return true; // each item is tried once: it keeps its first place
     if (m_nItems == kMaxItems) {
         if (bExisted)
             ++m_nUnrecorded;
@@ -30,17 +26,23 @@ bool CDeletionLog::Add(const char* pszRow, int nIndex, bool bExisted)
     item.pszRow = pszRow;
     item.nIndex = static_cast<short>(nIndex);
     item.bExisted = bExisted;
-    item.bLeft = false;
     return true;
+}
+
+unsigned CDeletionLog::FileSlot(const char* pszPath) const
+{
+    // Both sequences build a path from the same directory and row; file
+    // names are not case-sensitive all the same.
+    for (unsigned i = 0; i < m_nFiles; ++i)
+        if (RtStrNICmp(m_aszFiles[i], pszPath, kPathBufferSize) == 0)
+            return i;
+    return kMaxFiles;
 }
 
 void CDeletionLog::NoteFile(const char* pszPath)
 {
-    // Both flavours build a path from the same directory and row; file
-    // names are not case-sensitive all the same.
-    for (unsigned i = 0; i < m_nFiles; ++i)
-        if (RtStrNICmp(m_aszFiles[i], pszPath, kPathBufferSize) == 0)
-            return;
+    if (FileSlot(pszPath) != kMaxFiles)
+        return;
     // A file is always looked at again: a failed deletion does not tell
     // whether it was there.
     if (m_nFiles == kMaxFiles || !RtCopyString(m_aszFiles[m_nFiles], kPathBufferSize, pszPath)) {
@@ -65,42 +67,31 @@ bool CDeletionLog::PathOf(const Item& item, char pszPath[kPathBufferSize]) const
     return PrintInstanceKey(pszPath, item.pszRow, item.nIndex);
 }
 
-unsigned CDeletionLog::LookAgain()
+bool CDeletionLog::FileTried(const char* pszPath) const
 {
-    m_nLeft = m_nUnrecorded;
+    return FileSlot(pszPath) != kMaxFiles;
+}
+
+bool CDeletionLog::KeyTried(const char* pszRow, int nInstance) const
+{
+    return Find(pszRow, nInstance) != NULL;
+}
+
+void CDeletionLog::LookAgain(CLeftovers& left) const
+{
+    for (unsigned i = 0; i < m_nUnrecorded; ++i)
+        left.AddUnnamed();
     for (unsigned i = 0; i < m_nItems; ++i) {
-        Item& item = m_aItems[i];
+        const Item& item = m_aItems[i];
         char szPath[kPathBufferSize];
-        item.bLeft = false;
         if (!item.bExisted || !PathOf(item, szPath))
             continue;
         if (item.pszRow == NULL) {
-            item.bLeft = HostFileExists(szPath);
-        } else {
-            // A key that cannot be opened for another reason than its
-            // absence is still there.
-            HKEY hKey;
-            LONG rc = HostRegOpenKey(szPath, &hKey);
-            if (rc == ERROR_SUCCESS)
-                HostRegCloseKey(hKey);
-            item.bLeft = rc != ERROR_FILE_NOT_FOUND;
-        }
-        if (item.bLeft)
-            ++m_nLeft;
-    }
-    return m_nLeft;
-}
-
-bool CDeletionLog::GetLeft(unsigned nth, char pszPath[kPathBufferSize], bool* pbKey) const
-{
-    for (unsigned i = 0; i < m_nItems; ++i) {
-        const Item& item = m_aItems[i];
-        if (!item.bLeft)
+            if (FileRemains(szPath))
+                left.AddFile(szPath);
             continue;
-        if (nth-- == 0) {
-            *pbKey = item.pszRow != NULL;
-            return PathOf(item, pszPath);
         }
+        if (KeyRemains(szPath))
+            left.AddKey(szPath);
     }
-    return false;
 }

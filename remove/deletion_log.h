@@ -7,17 +7,19 @@
 
 #include "../detect/footprint.h"
 #include "../host/host.h"
+#include "leftovers.h"
 
 class CDeletionLog
 {
 public:
-    // Every F row, and every key the removal can try: K6 to K9 and each
+    // Every file row (one slot each, so every file the removal can try has
+    // one), and every key the removal can try: K6 to K9 and each
     // numbered instance of the USB, WDM, WDM modem and modem classes.
     static const unsigned kMaxFiles = fp::kFileRows;
     static const unsigned kMaxItems =
         kMaxFiles + 4 + 4 * (fp::kLastInstance - fp::kFirstInstance + 1);
 
-    CDeletionLog() : m_nItems(0), m_nFiles(0), m_nUnrecorded(0), m_nLeft(0) {}
+    CDeletionLog() : m_nItems(0), m_nFiles(0), m_nUnrecorded(0) {}
 
     // A file the removal tried to delete.
     void NoteFile(const char* pszPath);
@@ -26,29 +28,28 @@ public:
     // rc is what the deletion returned: 2 means the key was never there.
     void NoteKey(const char* pszRow, int nInstance, LONG rc);
 
-    // Looks at each noted item again and returns how many are still there.
-    // A key that was never there is not looked at.
-    unsigned LookAgain();
-    // The number LookAgain found.
-    unsigned LeftCount() const { return m_nLeft; }
-    // The nth item that LookAgain found left (0 is the first tried), as the
-    // user reads it: a file's full path, or a key's path below
-    // HKEY_LOCAL_MACHINE with *pbKey set. False when there is no such item
-    // to name.
-    bool GetLeft(unsigned nth, char pszPath[kPathBufferSize], bool* pbKey) const;
+    // True when an earlier step tried the file or key: whatever came of it,
+    // a second try in the same run would meet the same machine.
+    bool FileTried(const char* pszPath) const;
+    bool KeyTried(const char* pszRow, int nInstance) const;
+
+    // Looks at each noted item again and adds what is still there to left,
+    // in the order first tried. A key that was never there is not looked at.
+    void LookAgain(CLeftovers& left) const;
 
 private:
     struct Item {
         const char* pszRow; // a key path or class key format; NULL for a file
         short nIndex;       // the instance number (-1: none), or the file's slot
         bool bExisted;      // there before the deletion, as far as the run knows
-        bool bLeft;         // found again by LookAgain
     };
 
-    Item* Find(const char* pszRow, int nIndex);
+    const Item* Find(const char* pszRow, int nIndex) const;
     // Notes an item, or what was found of it again. False when there is no
     // room: an item that was there then counts as left.
     bool Add(const char* pszRow, int nIndex, bool bExisted);
+    // The slot of a noted file, or kMaxFiles.
+    unsigned FileSlot(const char* pszPath) const;
     bool PathOf(const Item& item, char pszPath[kPathBufferSize]) const;
 
     Item m_aItems[kMaxItems];
@@ -56,5 +57,4 @@ private:
     unsigned m_nItems;
     unsigned m_nFiles;
     unsigned m_nUnrecorded; // tried but not noted for want of room: counted as left
-    unsigned m_nLeft;
 };

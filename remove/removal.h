@@ -6,11 +6,13 @@
 
 #include "../detect/installation.h"
 #include "deletion_log.h"
+#include "leftovers.h"
 
 class CRemoval : public CInstallation
 {
 public:
     CDeletionLog m_deletions; // what the 95/98/Me removal tried to delete
+    CLeftovers m_leftovers;   // what the removal found still there afterwards
 
     // --- The census of adapters that share the VxD stack (census.cpp): true
     // when a sibling of the product has an instance in the USB class.
@@ -18,15 +20,20 @@ public:
 
     // --- Windows 95/98/Me (remove_win9x.cpp). Every deletion is noted in
     // m_deletions; nothing is reported from here.
+    // True when anything of the product is on the machine, given detection's
+    // verdict: what detection found, or any of its own INF files or
+    // enumerator keys, or the shared VxD stack when no sibling needs it.
+    bool ProductRemainsOnWin9x(DetectionVerdict v);
+    // Both removal sequences, the flavour detection saw first.
     void RemoveOnWin9x();
     void RemoveWdmFlavour(const char* pszWindowsDir);
     void RemoveVxdFlavour(const char* pszWindowsDir);
-    // Deletes K6 with its subtree, as the removal does, and notes it;
-    // HostRegDeleteTree's result.
-    LONG RemoveUsbEnum();
+    // Looks at each file and key the removal tried again; what is still
+    // there goes to m_leftovers.
+    void LookAgainOnWin9x() { m_deletions.LookAgain(m_leftovers); }
 
     // --- Windows 2000/XP (remove_nt5.cpp): deletes the files of the removal
-    // list, and, while a detection pass fills every slot, detects and
-    // deletes again. True when a listed file of any pass is still there.
-    bool RemoveOnNt5();
+    // list, in passes while a detection pass fills every slot; every listed
+    // file still there after its pass goes to m_leftovers.
+    void RemoveOnNt5();
 };

@@ -1,40 +1,33 @@
-// Removal on Windows 95/98/Me, in each flavour that detection saw. Every step
-// is tried whatever the step before did: a file or key that is already gone,
-// or that cannot be deleted, is passed over here and noted, so that the flow
-// can look at it again before it tells the outcome; the restart the
+// Removal on Windows 95/98/Me: both removal sequences, so that whatever of
+// the product is on the machine goes, whichever flavour detection saw. Every
+// step is tried whatever the step before did: a file or key that is already
+// gone, or that cannot be deleted, is passed over here and noted, so that
+// the flow can look at it again before it tells the outcome; the restart the
 // deletions need is offered by the flow.
 #include "removal.h"
 
 #include "../detect/match.h"
 #include "../detect/probe.h"
+#include "deletion.h"
 
 namespace
 {
 
-// The directories the file rows hang from, NULL where the host gave none
-// that fits: the files below it are then out of reach.
-struct Directories {
-    const char* pszWindows;
-    const char* pszSystem;
-};
-
-void DeleteRowFile(CRemoval& removal, const Directories& dirs, const fp::FileRow& row)
+void DeleteRowFile(CRemoval& removal, const RowDirectories& dirs, const fp::FileRow& row)
 {
-    const char* pszDir = row.base == fp::WINDOWS_DIR ? dirs.pszWindows : dirs.pszSystem;
     char szPath[kPathBufferSize];
-    if (pszDir == NULL || !PrintFilePath(szPath, pszDir, row.folder, row.name))
+    if (!PrintRowPath(szPath, dirs, row) || removal.m_deletions.FileTried(szPath))
         return;
-    HostDeleteFile(szPath);
+    DeleteNamedFile(szPath);
     removal.m_deletions.NoteFile(szPath);
 }
 
 // Windows 95/98/Me delete a key with its subtree (K6 and K7 hold the
 // enumerated instances); the host does it depth first on every system.
-LONG DeleteKey(CRemoval& removal, const char* pszPath)
+void DeleteKey(CRemoval& removal, const char* pszPath)
 {
-    LONG rc = HostRegDeleteTree(pszPath);
-    removal.m_deletions.NoteKey(pszPath, -1, rc);
-    return rc;
+    if (!removal.m_deletions.KeyTried(pszPath, -1))
+        removal.m_deletions.NoteKey(pszPath, -1, HostRegDeleteTree(pszPath));
 }
 
 // Deletes instance k of a device class when the value names the product.
@@ -53,43 +46,96 @@ void DeleteInstanceIfMatches(CRemoval& removal, const char* pszClassKeyFormat, i
         DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
 }
 
+// Deletes instance k of a device class when detection found it naming the
+// product: detection probed every instance of the class with the very test
+// the removal would apply, and nothing since has changed it but deletions.
+void DeleteInstanceIfFound(CRemoval& removal, const char* pszClassKeyFormat, int k,
+                           const CInstanceSet& found)
+{
+    char szKeyPath[kPathBufferSize];
+    if (found.Has(k) && PrintInstanceKey(szKeyPath, pszClassKeyFormat, k))
+        DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
+}
+
+bool AnyFileRemains(const RowDirectories& dirs, const fp::FileRow* const* apRows, unsigned nRows)
+{
+    char szPath[kPathBufferSize];
+    for (unsigned i = 0; i < nRows; ++i)
+        if (PrintRowPath(szPath, dirs, *apRows[i]) && FileRemains(szPath))
+            return true;
+    return false;
+}
+
+bool AnyKeyRemains(const char* const* apKeys, unsigned nKeys)
+{
+    for (unsigned i = 0; i < nKeys; ++i)
+        if (KeyRemains(apKeys[i]))
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
+{
+    if (v != 0)
+        return true;
+    // The product's own INF files make Windows set the adapter up again when
+    // it is plugged in, and its enumerator keys are what Windows set up; the
+    // shared stack is the product's to remove only when no sibling runs on it.
+    static const fp::FileRow* const apOwnFiles[] = {&fp::F1_ModemInf, &fp::F2_ModemPnf,
+                                                    &fp::F3_UsbInf, &fp::F4_UsbInfCopy,
+                                                    &fp::F5_ModemInfCopy};
+    static const char* const apOwnKeys[] = {fp::K6_UsbEnum, fp::K7_UsbModemEnum,
+                                            fp::K8_WdmModemEnum};
+    static const fp::FileRow* const apSharedFiles[] = {
+        &fp::F6_SharedSerialDriver, &fp::F7_SharedSerialLibrary, &fp::F8_SharedMapperDriver,
+        &fp::F9_SharedPortDriver};
+    static const char* const apSharedKeys[] = {fp::K9_MapsysService};
+
+    char szWindows[kPathBufferSize];
+    char szSystem[kPathBufferSize];
+    const RowDirectories dirs = {
+        HostTakeDirectory(HostGetWindowsDirectory, szWindows) ? szWindows : NULL,
+        HostTakeDirectory(HostGetSystemDirectory, szSystem) ? szSystem : NULL};
+    if (AnyFileRemains(dirs, apOwnFiles, sizeof(apOwnFiles) / sizeof(apOwnFiles[0])) ||
+        AnyKeyRemains(apOwnKeys, sizeof(apOwnKeys) / sizeof(apOwnKeys[0])))
+        return true;
+    return (AnyFileRemains(dirs, apSharedFiles, sizeof(apSharedFiles) / sizeof(apSharedFiles[0])) ||
+            AnyKeyRemains(apSharedKeys, sizeof(apSharedKeys) / sizeof(apSharedKeys[0]))) &&
+           !HasSiblingAdapters();
+}
 
 void CRemoval::RemoveOnWin9x()
 {
-    // The Windows directory is taken once for both flavours.
+    // The Windows directory is taken once for both sequences.
     char szWindows[kPathBufferSize];
     const char* pszWindowsDir =
         HostTakeDirectory(HostGetWindowsDirectory, szWindows) ? szWindows : NULL;
-    // A machine can hold both flavours, after both driver disks were tried:
-    // each that detection saw goes, and the VxD stack is what is left to
-    // remove when detection saw no WDM driver.
-    if (m_bWdmInstall)
-        RemoveWdmFlavour(pszWindowsDir);
-    if (m_bVxdInstall || !m_bWdmInstall)
+    // Both sequences run, whichever flavour detection saw: a machine can
+    // hold pieces of both (after both driver disks were tried, or after a
+    // partial removal), and any INF file left in place would set the adapter
+    // up again. The flavour detection saw goes first.
+    if (m_bVxdInstall && !m_bWdmInstall) {
         RemoveVxdFlavour(pszWindowsDir);
-}
-
-LONG CRemoval::RemoveUsbEnum()
-{
-    return DeleteKey(*this, fp::K6_UsbEnum);
+        RemoveWdmFlavour(pszWindowsDir);
+    } else {
+        RemoveWdmFlavour(pszWindowsDir);
+        RemoveVxdFlavour(pszWindowsDir);
+    }
 }
 
 void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
 {
-    // The WDM driver uses none of the shared VxD stack, nor F1 to F3 and K7,
-    // which the VxD flavour installs: those are left alone.
-    const Directories dirs = {pszWindowsDir, NULL};
+    const RowDirectories dirs = {pszWindowsDir, NULL};
     DeleteRowFile(*this, dirs, fp::F4_UsbInfCopy);
     DeleteRowFile(*this, dirs, fp::F5_ModemInfCopy);
     DeleteKey(*this, fp::K6_UsbEnum);
     DeleteKey(*this, fp::K8_WdmModemEnum);
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
-        DeleteInstanceIfMatches(*this, fp::K2_WdmClass, k, fp::V_MatchingDeviceId,
-                                fp::A3_ProductHardwareId);
-        DeleteInstanceIfMatches(*this, fp::K3_WdmModemClass, k, fp::V_MatchingDeviceId,
-                                fp::A3_ProductHardwareId);
+        DeleteInstanceIfFound(*this, fp::K2_WdmClass, k, m_wdmInstances);
+        DeleteInstanceIfFound(*this, fp::K3_WdmModemClass, k, m_wdmModemInstances);
     }
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
         DeleteInstanceIfMatches(*this, fp::K4_ModemClass, k, fp::V_MatchingDeviceId,
@@ -98,7 +144,7 @@ void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
 
 void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
 {
-    Directories dirs = {pszWindowsDir, NULL};
+    RowDirectories dirs = {pszWindowsDir, NULL};
     // The VxD stack serves the whole adapter family: deleting it under a
     // sibling that is still installed would leave that adapter without its
     // port driver.
@@ -121,8 +167,7 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
     DeleteKey(*this, fp::K7_UsbModemEnum);
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
-        DeleteInstanceIfMatches(*this, fp::K1_UsbClass, k, fp::V_DriverDesc,
-                                fp::A1_ProductDriverDesc);
+        DeleteInstanceIfFound(*this, fp::K1_UsbClass, k, m_usbInstances);
     char szKeyPath[kPathBufferSize];
     char szValue[kPathBufferSize];
     // A modem instance is the product's only when it runs on the shared port

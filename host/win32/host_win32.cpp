@@ -69,7 +69,8 @@ bool HostFileExists(const char* path)
 
 HANDLE HostOpenFileForRead(const char* path)
 {
-    return CreateFileA(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
 DWORD HostGetFileSize(HANDLE hFile)
@@ -95,6 +96,18 @@ void HostCloseFile(HANDLE hFile)
 bool HostDeleteFile(const char* path)
 {
     return DeleteFileA(path) != FALSE;
+}
+
+LONG HostGetFileAttributes(const char* path, DWORD* pdwAttributes)
+{
+    *pdwAttributes = GetFileAttributesA(path);
+    return *pdwAttributes == INVALID_FILE_ATTRIBUTES ? static_cast<LONG>(GetLastError())
+                                                     : ERROR_SUCCESS;
+}
+
+bool HostSetFileAttributes(const char* path, DWORD dwAttributes)
+{
+    return SetFileAttributesA(path, dwAttributes) != FALSE;
 }
 
 void* HostAlloc(DWORD cb)
@@ -152,7 +165,7 @@ void HostCloseDialog(HWND hDlg)
     SendMessageA(hDlg, WM_CLOSE, 0, 0);
 }
 
-void HostRequestRestart()
+void HostRequestRestart(UINT uFlags)
 {
-    ExitWindowsEx(EWX_REBOOT, 0);
+    ExitWindowsEx(uFlags, 0);
 }

@@ -1,5 +1,7 @@
 // The file calls: the existence probe that detection and removal ask before
-// they act, the whole-file read of an OEM INF copy, and the deletion.
+// they act, the whole-file read of an OEM INF copy, the deletion, and the
+// attributes that the look after it asks and that a read-only file has
+// cleared before it.
 #include <algorithm>
 #include <string>
 
@@ -30,6 +32,11 @@ void SeedFiles(Scratch& s)
     s.MakeReadOnly("inf\\readonly.inf");
     s.AddFile("inf\\held.inf", "[Version]\r\n");
     s.HoldOpen("inf\\held.inf");
+    s.AddFile("inf\\shared.inf", "[Version]\r\n");
+    s.HoldOpenSharingRead("inf\\shared.inf");
+    s.AddFile("inf\\heldro.inf", "[Version]\r\n");
+    s.MakeReadOnly("inf\\heldro.inf");
+    s.HoldOpen("inf\\heldro.inf");
     s.AddFolder("inf\\Other");
 }
 
@@ -47,7 +54,8 @@ TEST_F(HostContract, FileExistsOnlyForFiles)
         {"inf\\empty.inf", TRUE},
         {"inf\\readonly.inf", TRUE},
         {"inf\\held.inf", TRUE}, // access 0 is not refused by another program's lock
-        {"inf\\Other", FALSE},   // a folder
+        {"inf\\shared.inf", TRUE},
+        {"inf\\Other", FALSE}, // a folder
         {"inf", FALSE},
         {"inf\\missing.inf", FALSE},
         {"missing\\plain.inf", FALSE},
@@ -100,7 +108,9 @@ TEST_F(HostContract, OpenForReadOnlyWhatCanBeRead)
     SeedFiles(S());
     const ExistsCase cases[] = {
         {"inf\\plain.inf", TRUE},      {"inf\\readonly.inf", TRUE},
-        {"inf\\held.inf", FALSE}, // another program's handle has no sharing
+        {"inf\\shared.inf", TRUE},  // another program's handle lets others read
+        {"inf\\held.inf", FALSE},   // another program's handle has no sharing
+        {"inf\\heldro.inf", FALSE}, // the same
         {"inf\\Other", FALSE},         {"inf\\missing.inf", FALSE},
         {"missing\\plain.inf", FALSE},
     };
@@ -112,9 +122,10 @@ TEST_F(HostContract, OpenForReadOnlyWhatCanBeRead)
     }
 }
 
-// The program's own read handle shares nothing either: while it is open the
-// file cannot be opened again or deleted, but its existence still shows.
-TEST_F(HostContract, TheProgramsOwnReadHandleSharesNothing)
+// The program's own read handle lets others read and write the file but
+// not delete it: while it is open the file can be opened again, its
+// existence and attributes show, and it cannot be deleted.
+TEST_F(HostContract, TheProgramsOwnReadHandleSharesReadingNotDeletion)
 {
     S().AddFile("inf\\oem1.inf", "[Version]\r\n");
     const std::string path = S().Path("inf\\oem1.inf");
@@ -122,8 +133,10 @@ TEST_F(HostContract, TheProgramsOwnReadHandleSharesNothing)
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
 
     EXPECT_TRUE(HostFileExists(path.c_str()));
+    DWORD attributes = 0;
+    EXPECT_EQ(0, HostGetFileAttributes(path.c_str(), &attributes));
     HANDLE second = HostOpenFileForRead(path.c_str());
-    EXPECT_EQ(INVALID_HANDLE_VALUE, second);
+    EXPECT_NE(INVALID_HANDLE_VALUE, second);
     if (second != INVALID_HANDLE_VALUE)
         HostCloseFile(second);
     EXPECT_FALSE(HostDeleteFile(path.c_str()));
@@ -134,16 +147,94 @@ TEST_F(HostContract, TheProgramsOwnReadHandleSharesNothing)
     EXPECT_FALSE(S().FileExists("inf\\oem1.inf"));
 }
 
+// What the second look after a deletion rests on: 2 and 3 say a path is
+// gone; anything that is there answers with its attributes, whoever holds
+// it open and however.
+TEST_F(HostContract, FileAttributesSayWhatIsThere)
+{
+    SeedFiles(S());
+    const struct {
+        const char* rel;
+        LONG rc;
+        DWORD set;   // attributes that must be there
+        DWORD unset; // attributes that must not
+    } cases[] = {
+        {"inf\\plain.inf", 0, 0, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY},
+        {"INF\\PLAIN.INF", 0, 0, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY},
+        {"inf\\readonly.inf", 0, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_DIRECTORY},
+        {"inf\\held.inf", 0, 0, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY},
+        {"inf\\shared.inf", 0, 0, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY},
+        {"inf\\heldro.inf", 0, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_DIRECTORY},
+        {"inf\\Other", 0, FILE_ATTRIBUTE_DIRECTORY, 0},
+        {"inf\\missing.inf", ERROR_FILE_NOT_FOUND, 0, 0},
+        {"missing\\plain.inf", ERROR_PATH_NOT_FOUND, 0, 0},
+        {"inf\\plain.inf\\plain.inf", ERROR_PATH_NOT_FOUND, 0, 0}, // a file where a folder is
+    };
+    for (const auto& c : cases) {
+        DWORD attributes = 0x12345678;
+        EXPECT_EQ(c.rc, HostGetFileAttributes(S().Path(c.rel).c_str(), &attributes)) << c.rel;
+        if (c.rc != 0) {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, attributes) << c.rel;
+            continue;
+        }
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, attributes) << c.rel;
+        EXPECT_EQ(c.set, attributes & c.set) << c.rel;
+        EXPECT_EQ(0u, attributes & c.unset) << c.rel;
+    }
+}
+
+// The read-only attribute comes off and goes back on, other attributes
+// kept, also while another program holds the file with no sharing; with it
+// off, only the holder keeps the file from being deleted.
+TEST_F(HostContract, ReadOnlyIsClearedAndRestored)
+{
+    SeedFiles(S());
+    for (const char* rel : {"inf\\readonly.inf", "inf\\heldro.inf"}) {
+        SCOPED_TRACE(rel);
+        const std::string path = S().Path(rel);
+        DWORD before = 0;
+        ASSERT_EQ(0, HostGetFileAttributes(path.c_str(), &before));
+        ASSERT_NE(0u, before & FILE_ATTRIBUTE_READONLY);
+        EXPECT_FALSE(HostDeleteFile(path.c_str())) << "a read-only file is refused";
+
+        DWORD others = before & ~FILE_ATTRIBUTE_READONLY;
+        EXPECT_TRUE(HostSetFileAttributes(path.c_str(), others ? others : FILE_ATTRIBUTE_NORMAL));
+        DWORD cleared = 0;
+        EXPECT_EQ(0, HostGetFileAttributes(path.c_str(), &cleared));
+        EXPECT_EQ(0u, cleared & FILE_ATTRIBUTE_READONLY);
+        EXPECT_EQ(others, cleared & ~FILE_ATTRIBUTE_NORMAL);
+
+        EXPECT_TRUE(HostSetFileAttributes(path.c_str(), before));
+        DWORD restored = 0;
+        EXPECT_EQ(0, HostGetFileAttributes(path.c_str(), &restored));
+        EXPECT_EQ(before, restored);
+    }
+    // Cleared, the plain read-only file goes; the held one stays all the same.
+    for (const char* rel : {"inf\\readonly.inf", "inf\\heldro.inf"})
+        EXPECT_TRUE(HostSetFileAttributes(S().Path(rel).c_str(), FILE_ATTRIBUTE_NORMAL)) << rel;
+    EXPECT_TRUE(HostDeleteFile(S().Path("inf\\readonly.inf").c_str()));
+    EXPECT_FALSE(S().FileExists("inf\\readonly.inf"));
+    EXPECT_FALSE(HostDeleteFile(S().Path("inf\\heldro.inf").c_str()));
+    EXPECT_TRUE(S().FileExists("inf\\heldro.inf"));
+
+    EXPECT_FALSE(
+        HostSetFileAttributes(S().Path("inf\\missing.inf").c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_FALSE(S().FileExists("inf\\missing.inf")) << "setting attributes creates nothing";
+}
+
 TEST_F(HostContract, DeleteRemovesFilesAndRefusesTheRest)
 {
     SeedFiles(S());
     struct DeleteCase {
         const char* rel;
         BOOL deleted;
-    } cases[] = {
-        {"inf\\PLAIN.inf", TRUE}, {"inf\\empty.inf", TRUE},    {"inf\\readonly.inf", FALSE},
-        {"inf\\held.inf", FALSE}, {"inf\\missing.inf", FALSE}, {"missing\\plain.inf", FALSE},
-    };
+    } cases[] =
+        {
+            {"inf\\PLAIN.inf", TRUE},     {"inf\\empty.inf", TRUE},
+            {"inf\\readonly.inf", FALSE}, {"inf\\held.inf", FALSE},
+            {"inf\\shared.inf", FALSE}, // the holder lets others read it, not delete it
+            {"inf\\missing.inf", FALSE},  {"missing\\plain.inf", FALSE},
+        };
     for (const DeleteCase& c : cases) {
         bool before = S().FileExists(c.rel);
         EXPECT_EQ(c.deleted, HostDeleteFile(S().Path(c.rel).c_str())) << c.rel;

@@ -50,9 +50,11 @@ public:
     virtual void AddFolder(const std::string& rel, Here at = Here()) = 0;
     virtual void AddFile(const std::string& rel, const std::string& bytes, Here at = Here()) = 0;
     virtual void MakeReadOnly(const std::string& rel, Here at = Here()) = 0;
-    // Another program opens the file for reading with no sharing and keeps
-    // it open until the area is removed.
+    // Another program opens the file for reading and keeps it open until
+    // the area is removed: with no sharing at all, or letting others read it
+    // (FILE_SHARE_READ) but not write or delete it.
     virtual void HoldOpen(const std::string& rel, Here at = Here()) = 0;
+    virtual void HoldOpenSharingRead(const std::string& rel, Here at = Here()) = 0;
     virtual bool FileExists(const std::string& rel) = 0; // a file, not a folder
     virtual bool FolderExists(const std::string& rel) = 0;
 

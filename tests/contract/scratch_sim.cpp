@@ -25,6 +25,7 @@ public:
     {
         machine_.AddKey(Key(""));
         folders_.insert(sim::Fold(Path("")));
+        machine_.AddFolder(Path(""));
     }
 
     void AddKey(const std::string& rel, Here) override { machine_.AddKey(Key(rel)); }
@@ -48,6 +49,7 @@ public:
     {
         for (std::string p = rel; !p.empty(); p = Parent(p))
             folders_.insert(sim::Fold(Path(p)));
+        machine_.AddFolder(Path(rel));
     }
 
     void AddFile(const std::string& rel, const std::string& bytes, Here at) override
@@ -66,6 +68,12 @@ public:
     {
         if (sim::File* f = Find(rel, at))
             f->heldOpen = true;
+    }
+
+    void HoldOpenSharingRead(const std::string& rel, Here at) override
+    {
+        if (sim::File* f = Find(rel, at))
+            f->heldSharingRead = true;
     }
 
     bool FileExists(const std::string& rel) override { return machine_.FileExists(Path(rel)); }

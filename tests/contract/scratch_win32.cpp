@@ -220,15 +220,11 @@ public:
                 << Describe("cannot make read-only", Path(rel), GetLastError());
     }
 
-    void HoldOpen(const std::string& rel, Here at) override
+    void HoldOpen(const std::string& rel, Here at) override { Hold(rel, 0, at); }
+
+    void HoldOpenSharingRead(const std::string& rel, Here at) override
     {
-        HANDLE h = CreateFileA(Path(rel).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, NULL);
-        if (h == INVALID_HANDLE_VALUE) {
-            ADD_FAILURE_AT(at.file, at.line) << Describe("cannot hold", Path(rel), GetLastError());
-            return;
-        }
-        held_.push_back(h);
+        Hold(rel, FILE_SHARE_READ, at);
     }
 
     bool FileExists(const std::string& rel) override
@@ -261,6 +257,19 @@ public:
     }
 
 private:
+    // Another handle of this process stands for the other program: sharing
+    // is decided between handles, whichever process holds them.
+    void Hold(const std::string& rel, DWORD share, Here at)
+    {
+        HANDLE h = CreateFileA(Path(rel).c_str(), GENERIC_READ, share, NULL, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h == INVALID_HANDLE_VALUE) {
+            ADD_FAILURE_AT(at.file, at.line) << Describe("cannot hold", Path(rel), GetLastError());
+            return;
+        }
+        held_.push_back(h);
+    }
+
     void CloseHeld()
     {
         for (HANDLE h : held_)

@@ -254,54 +254,105 @@ TEST(DetectOnNt5, ShortFilesAreNotReadPastTheirEnd)
     }
 }
 
+// The OEM numbers whose copies a pass opened, in the order it opened them.
+std::vector<int> OemNumbersOpened(const sim::Machine& m)
+{
+    std::vector<int> numbers;
+    for (const sim::Op& op : m.ops)
+        if (op.call == "OpenFileForRead")
+            numbers.push_back(std::stoi(op.path.substr(std::string(kInf).size() + 3)));
+    return numbers;
+}
+
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> r;
+    for (int n = first; n <= last; ++n)
+        r.push_back(n);
+    return r;
+}
+
+// Each matching copy takes two slots of 260: a pass stops where the list is
+// full, and the next one goes on after the last number listed, so that no
+// copy is opened twice; only the pass that gets past oem255 with room left
+// looks at the product's own INF files.
+TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
+{
+    const struct {
+        const char* name;
+        int firstMatch, lastMatch; // matching copies oemFIRST to oemLAST
+        bool ownInfs;              // vrkhpusb.inf and mdmvrk2u.inf are there
+        int start;                 // m_nNextOem before the pass
+        std::vector<int> opened;
+        unsigned count;
+        std::string first, last; // of the list, names in the INF folder
+        int next;
+    } cases[] = {
+        {"256 copies, first pass: full at oem129", 0, 255, true, 0, Range(0, 129), 260, "oem0.inf",
+         "oem129.pnf", 130},
+        {"256 copies, second pass: the rest and the own INFs", 0, 255, true, 130, Range(130, 255),
+         254, "oem130.inf", "mdmvrk2u.inf", kOemScanDone},
+        {"129 copies and the own INFs fill one pass exactly", 0, 128, true, 0, Range(0, 255), 260,
+         "oem0.inf", "mdmvrk2u.inf", kOemScanDone},
+        {"130 copies up to oem255: full at the last number", 126, 255, true, 0, Range(0, 255), 260,
+         "oem126.inf", "oem255.pnf", 256},
+        {"... and the pass after it holds the own INFs alone",
+         126,
+         255,
+         true,
+         256,
+         {},
+         2,
+         "vrkhpusb.inf",
+         "mdmvrk2u.inf",
+         kOemScanDone},
+        {"a pass from 256 that finds nothing", 126, 255, false, 256, {}, 0, "", "", kOemScanDone},
+        {"130 copies and the own INFs: full at oem129, own INFs not yet", 0, 129, true, 0,
+         Range(0, 129), 260, "oem0.inf", "oem129.pnf", 130},
+    };
+    const std::string ansi = dt::ProductInf();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m = Windows2000();
+        for (int n = c.firstMatch; n <= c.lastMatch; ++n)
+            m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), ansi);
+        for (int n = 0; n < c.firstMatch; ++n)
+            m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), dt::OtherInf());
+        if (c.ownInfs) {
+            m.AddFile(Inf("vrkhpusb.inf"), ansi);
+            m.AddFile(Inf("mdmvrk2u.inf"), ansi);
+        }
+        CInstallation inst;
+        inst.m_nNextOem = c.start;
+        Outcome o = Detect(m, inst);
+        EXPECT_EQ(c.count != 0 ? 0x01 : 0, o.verdict);
+        EXPECT_EQ(c.opened, OemNumbersOpened(m));
+        EXPECT_EQ(c.next == kOemScanDone ? 2u : 0u, m.Calls({"FileExists"}).size())
+            << "the own INF files are looked at in the last pass only";
+        ASSERT_EQ(c.count, inst.m_nRemoveCount);
+        if (c.count != 0) {
+            EXPECT_EQ(Inf(c.first), o.removal.front());
+            EXPECT_EQ(Inf(c.last), o.removal.back());
+        }
+        EXPECT_EQ(c.next, inst.m_nNextOem);
+    }
+}
+
+// A list that has no room for a pair takes none: it never goes past its
+// last slot, and an OEM copy never goes in without its precompiled file.
 TEST(DetectOnNt5, ListNeverGoesPastItsLastSlot)
 {
+    sim::Machine m = Windows2000();
     const std::string ansi = dt::ProductInf();
-    // 256 matching copies would need 512 slots: the first 130 pairs fill
-    // the list, and the INFs that would follow find no room.
-    {
-        sim::Machine m = Windows2000();
-        for (int n = 0; n <= 255; ++n)
-            m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), ansi);
-        m.AddFile(Inf("vrkhpusb.inf"), ansi);
-        m.AddFile(Inf("mdmvrk2u.inf"), ansi);
-        CInstallation inst;
-        Outcome o = Detect(m, inst);
-        EXPECT_EQ(0x01, o.verdict);
-        ASSERT_EQ(kRemovalSlots, inst.m_nRemoveCount);
-        EXPECT_EQ(Inf("oem0.inf"), o.removal.front());
-        EXPECT_EQ(Inf("oem129.inf"), o.removal[258]);
-        EXPECT_EQ(Inf("oem129.pnf"), o.removal[259]);
-    }
-    // 129 pairs and both INFs fill it exactly.
-    {
-        sim::Machine m = Windows2000();
-        for (int n = 0; n < 129; ++n)
-            m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), ansi);
-        m.AddFile(Inf("vrkhpusb.inf"), ansi);
-        m.AddFile(Inf("mdmvrk2u.inf"), ansi);
-        CInstallation inst;
-        Outcome o = Detect(m, inst);
-        ASSERT_EQ(kRemovalSlots, inst.m_nRemoveCount);
-        EXPECT_EQ(Inf("vrkhpusb.inf"), o.removal[258]);
-        EXPECT_EQ(Inf("mdmvrk2u.inf"), o.removal[259]);
-    }
-    // With one slot left, an OEM copy and its precompiled file go in
-    // together or not at all; the USB INF still fits.
-    {
-        sim::Machine m = Windows2000();
-        m.AddFile(Inf("oem4.inf"), ansi);
-        m.AddFile(Inf("vrkhpusb.inf"), ansi);
-        m.AddFile(Inf("mdmvrk2u.inf"), ansi);
-        CInstallation inst;
-        for (unsigned i = 0; i + 1 < kRemovalSlots; ++i)
-            ASSERT_TRUE(inst.m_astrRemove[i].Assign("C:\\earlier"));
-        inst.m_nRemoveCount = kRemovalSlots - 1;
-        Outcome o = Detect(m, inst);
-        ASSERT_EQ(kRemovalSlots, inst.m_nRemoveCount);
-        EXPECT_EQ(Inf("vrkhpusb.inf"), o.removal[259]);
-        EXPECT_EQ("C:\\earlier", o.removal[258]);
-    }
+    m.AddFile(Inf("oem4.inf"), ansi);
+    CInstallation inst;
+    for (unsigned i = 0; i + 1 < kRemovalSlots; ++i)
+        ASSERT_TRUE(inst.m_astrRemove[i].Assign("C:\\earlier"));
+    inst.m_nRemoveCount = kRemovalSlots - 1;
+    Outcome o = Detect(m, inst);
+    ASSERT_EQ(kRemovalSlots - 1, inst.m_nRemoveCount);
+    EXPECT_EQ("C:\\earlier", o.removal.back());
+    EXPECT_TRUE(inst.m_astrRemove[kRemovalSlots - 1].IsEmpty());
 }
 
 TEST(DetectOnNt5, WindowsDirectoryThatLeavesNoRoomIsAbsent)

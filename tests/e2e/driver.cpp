@@ -5,7 +5,8 @@
 // reports which keys and files of a checklist exist before and after.
 //
 //   driver.exe --exe C:\path\KR420Uninst.exe --checklist C:\path\list.txt
-//              [--hold C:\path\file] [--timeout SECONDS]
+//              [--hold C:\path\file | --hold-sharing-read C:\path\file]
+//              [--timeout SECONDS]
 //
 // It talks to run_e2e.py over its standard handles: one JSON object per
 // line on stdout for each thing it sees, and after "dialog" and "box" it
@@ -377,6 +378,7 @@ struct Options {
     const char* exe;
     const char* checklist;
     const char* hold;
+    DWORD holdSharing; // the share mode of the hold
 };
 
 // The harness's command line; --timeout bounds each of the waits below, so
@@ -384,6 +386,7 @@ struct Options {
 bool ParseArguments(int argc, char** argv, Options& opt)
 {
     opt.exe = opt.checklist = opt.hold = NULL;
+    opt.holdSharing = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (strcmp(argv[i], "--exe") == 0)
             opt.exe = argv[i + 1];
@@ -391,25 +394,31 @@ bool ParseArguments(int argc, char** argv, Options& opt)
             opt.checklist = argv[i + 1];
         else if (strcmp(argv[i], "--hold") == 0)
             opt.hold = argv[i + 1];
-        else if (strcmp(argv[i], "--timeout") == 0)
+        else if (strcmp(argv[i], "--hold-sharing-read") == 0) {
+            opt.hold = argv[i + 1];
+            opt.holdSharing = FILE_SHARE_READ;
+        } else if (strcmp(argv[i], "--timeout") == 0)
             g_timeoutMs = static_cast<DWORD>(atoi(argv[i + 1])) * 1000;
     }
     if (opt.exe == NULL || opt.checklist == NULL) {
-        Fail("usage: driver --exe PATH --checklist PATH [--hold PATH] [--timeout S]");
+        Fail("usage: driver --exe PATH --checklist PATH [--hold PATH | --hold-sharing-read PATH] "
+             "[--timeout S]");
         return false;
     }
     return true;
 }
 
-// A file held open with no sharing, as another program would hold it:
-// opening it to read fails with a sharing violation, and so does deleting
-// it. The handle stays open until the program has ended.
-HANDLE HoldFile(const char* path)
+// A file held open for reading as another program would hold it: with no
+// sharing, opening it to read fails with a sharing violation, and so does
+// deleting it; sharing reading, it can be opened to read, but deleting it
+// still fails. The handle stays open until the program has ended.
+HANDLE HoldFile(const char* path, DWORD sharing)
 {
     if (path == NULL)
         return INVALID_HANDLE_VALUE;
-    HANDLE h = CreateFileA(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    WriteOut("{\"event\":\"hold\",\"path\":" + Quote(path) +
+    HANDLE h =
+        CreateFileA(path, GENERIC_READ, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    WriteOut("{\"event\":\"hold\",\"path\":" + Quote(path) + ",\"sharing\":" + Num(sharing) +
              ",\"ok\":" + Bool(h != INVALID_HANDLE_VALUE) + "}\n");
     return h;
 }
@@ -717,7 +726,7 @@ int main(int argc, char** argv)
         return 2;
     std::vector<std::string> list = ReadChecklist(opt.checklist);
     WriteOut(CheckJson("before", list));
-    HANDLE held = HoldFile(opt.hold);
+    HANDLE held = HoldFile(opt.hold, opt.holdSharing);
 
     PROCESS_INFORMATION pi;
     if (!StartProgram(opt.exe, pi))

@@ -8,7 +8,11 @@ versions and the ways to start the flow it runs on, the boxes that must
 appear with the button to press at each, and which sets of the footprint
 must be gone afterwards. One run is one case on one Windows version with one
 way of pressing: a fresh prefix copied from the booted template, seeded,
-driven by driver.exe, then compared.
+driven by driver.exe, then compared. A case can start the program again in
+the same prefix once the first start has ended (a "then:" line, and after
+it the fields of the second start: boxes, left, restart, removed, order,
+hold), as a user runs it again after dealing with what the first start
+named.
 
     run_e2e.py --list                      names of every run, one a line
     run_e2e.py RUN... [--keep]             run them; exit status 1 on any failure
@@ -48,26 +52,34 @@ MESSAGES = {
     "M2": ("KR420-BDX for USB が削除されました。\r\n システムを再起動してください。", 0x31,
            [1, 2], True),
     "M3": ("KR420-BDX for USB がインストールされていません。", 0x00, [1], False),
-    "M4": ("KR420-BDX for USB を削除できませんでした。\r\n 管理者としてログオンしてから、"
-           "もう一度実行してください。", 0x10, [1], True),
+    "M4": (None, 0x10, [1], True),
+    "M5": (None, 0x10, [1], True),
 }
-# M5 names what is left, one line each after a blank, between these lines;
-# a case lists the items (left: ...), in the order the program tried them.
-M5_FIRST = "KR420-BDX for USB の一部を削除できませんでした。"
-M5_LAST = " これらを削除してから、システムを再起動してください。"
-M5_NAMED = 8
-MESSAGES["M5"] = (None, 0x10, [1], True)
+# M4 (Windows 2000/XP) and M5 (Windows 95/98/Me) name what is left, one line
+# each after a blank, between a first and a last line of their own; a case
+# lists the items (left: ...), in the order the program tried them.
+LEFTOVER_LINES = {
+    "M4": ("KR420-BDX for USB を削除できませんでした。",
+           " 管理者としてログオンし、これらを使っているプログラムを終了してから、"
+           "もう一度実行してください。"),
+    "M5": ("KR420-BDX for USB の一部を削除できませんでした。",
+           " これらを使っているプログラムを終了するか、Windows を再起動してから、"
+           "もう一度実行してください。"),
+}
+LEFTOVERS_NAMED = 8
 BUTTON_IDS = {"ok": 1, "cancel": 2}
 
 
-def message_text(msg, case):
-    """The text a box must show: fixed, or for M5 built from the case."""
-    if msg != "M5":
+def message_text(msg, step):
+    """The text a box must show: fixed, or for M4 and M5 built from what
+    the step of the case says is left."""
+    if msg not in LEFTOVER_LINES:
         return MESSAGES[msg][0]
-    lines = [M5_FIRST] + [" " + item for item in case.left[:M5_NAMED]]
-    if len(case.left) > M5_NAMED:
-        lines.append(f" ほか {len(case.left) - M5_NAMED} 件")
-    return "\r\n".join(lines + [M5_LAST])
+    first, last = LEFTOVER_LINES[msg]
+    lines = [first] + [" " + item for item in step.left[:LEFTOVERS_NAMED]]
+    if len(step.left) > LEFTOVERS_NAMED:
+        lines.append(f" ほか {len(step.left) - LEFTOVERS_NAMED} 件")
+    return "\r\n".join(lines + [last])
 
 
 WINDOWS_VERSIONS = {
@@ -269,17 +281,27 @@ def machine_reg_line(machine, line, current, where):
     machine.reg_lines.append(line)
 
 
+class Step:
+    """One start of the program in a case's prefix: what it must show and
+    leave. A second start (after "then:") runs once the first has ended, on
+    what the first left."""
+
+    def __init__(self, number):
+        self.number = number
+        self.boxes = []  # (message id, button)
+        self.restart = False
+        self.removed, self.order = [], []  # removed: every set gone after this start
+        self.hold = None  # (path, "none" | "read"): a file held open while it runs
+        self.left = []  # what M4 or M5 must name
+
+
 class Case:
     def __init__(self, name):
         self.name = name
         self.description = ""
         self.windows, self.press, self.machines = [], [], []
-        self.boxes = []  # (message id, button)
-        self.restart = False
-        self.removed, self.order = [], []
-        self.hold = None
         self.help = None
-        self.left = []  # what M5 must name
+        self.steps = [Step(1)]
 
 
 def load_case(name):
@@ -304,28 +326,34 @@ def load_case(name):
 
 
 def case_field(case, key, value, where):
-    """One "key: value" line of a case, into case."""
+    """One "key: value" line of a case, into case or into the start of the
+    program it describes (the last "then:" begins a new one)."""
     words = value.split()
+    step = case.steps[-1]
     if key == "windows":
         case.windows = words
     elif key == "press":
         case.press = words
     elif key == "machine":
         case.machines = words
-    elif key == "boxes":
-        case.boxes = [] if value == "none" else [tuple(b.split()) for b in value.split(",")]
-    elif key == "restart":
-        case.restart = value == "yes"
-    elif key == "removed":
-        case.removed = [] if value == "none" else words
-    elif key == "order":
-        case.order = words
-    elif key == "hold":
-        case.hold = value
     elif key == "help":
         case.help = value
+    elif key == "then":
+        case.steps.append(Step(len(case.steps) + 1))
+    elif key == "boxes":
+        step.boxes = [] if value == "none" else [tuple(b.split()) for b in value.split(",")]
+    elif key == "restart":
+        step.restart = value == "yes"
+    elif key == "removed":
+        step.removed = [] if value == "none" else words
+    elif key == "order":
+        step.order = words
+    elif key == "hold":
+        # "hold: PATH" shares nothing; "hold: reading PATH" lets others read.
+        sharing, _, path = value.partition(" ") if value.startswith("reading ") else ("", "", value)
+        step.hold = (path.strip(), "read" if sharing else "none")
     elif key == "left":
-        case.left = [item.strip() for item in value.split(",")]
+        step.left = [item.strip() for item in value.split(",")]
     else:
         raise ValueError(f"{where}: unknown field {key!r}")
 
@@ -339,11 +367,15 @@ def check_case(case):
     for p in case.press:
         if p not in PRESSES:
             raise ValueError(f"{name}.case: unknown press {p}")
-    for msg, button in case.boxes:
-        if msg not in MESSAGES or button not in BUTTON_IDS:
-            raise ValueError(f"{name}.case: bad box {msg} {button}")
-    if bool(case.left) != any(msg == "M5" for msg, _ in case.boxes):
-        raise ValueError(f"{name}.case: an M5 box goes with a left: line, and only with it")
+    for step in case.steps:
+        for msg, button in step.boxes:
+            if msg not in MESSAGES or button not in BUTTON_IDS:
+                raise ValueError(f"{name}.case: bad box {msg} {button}")
+        if bool(step.left) != any(msg in LEFTOVER_LINES for msg, _ in step.boxes):
+            raise ValueError(f"{name}.case: an M4 or M5 box goes with a left: line, and only "
+                             "with it")
+    if len(case.steps) > 1 and case.help is not None:
+        raise ValueError(f"{name}.case: a help case starts the program once")
     if case.help is not None and case.help not in HELP_OUTCOMES:
         raise ValueError(f"{name}.case: help is one of {' '.join(HELP_OUTCOMES)}")
     if (case.help is not None) != ("help" in case.press):
@@ -530,15 +562,16 @@ def image_range(path):
 class Failures:
     def __init__(self):
         self.lines = []
+        self.prefix = ""  # names the start of the program a failure is of
 
     def check(self, what, expected, seen):
         if expected != seen:
-            self.lines.append((what, expected, seen))
+            self.add(what, expected, seen)
             return False
         return True
 
     def add(self, what, expected, seen):
-        self.lines.append((what, expected, seen))
+        self.lines.append((self.prefix + what, expected, seen))
 
 
 def checklist_for(machine):
@@ -685,6 +718,15 @@ class Run:
         self.prefix = os.path.join(self.workdir, "prefix")
         self.fail = Failures()
         self.shots = []
+        self.step = case.steps[0]
+        self.new_step(self.step)
+        self.relay_functions = RELAY_FUNCTIONS + (HELP_RELAY_FUNCTIONS if case.help else [])
+
+    def new_step(self, step):
+        """Forgets what the driver reported on the last start of the program:
+        step is the one about to run."""
+        self.step = step
+        self.fail.prefix = f"start {step.number}: " if step.number > 1 else ""
         # What the driver reported (drive() fills these in).
         self.events = []
         self.before, self.after = {}, {}
@@ -694,7 +736,11 @@ class Run:
         self.children = None
         # The relayed calls of the program's thread (compare() reads them).
         self.calls = []
-        self.relay_functions = RELAY_FUNCTIONS + (HELP_RELAY_FUNCTIONS if case.help else [])
+
+    def relay_path(self):
+        """The relay trace of the current start of the program."""
+        n = self.step.number
+        return os.path.join(self.workdir, "relay.log" if n == 1 else f"relay-{n}.log")
 
     def env(self, display, relay=False):
         """The environment of a Wine call in the run's prefix, on display;
@@ -774,15 +820,16 @@ class Run:
         kr = "C:\\kr420\\"
         cmd = ["wine", kr + "driver.exe", "--exe", kr + "KR420Uninst.exe", "--checklist",
                kr + "checklist.txt", "--timeout", "30"]
-        if self.case.hold:
-            cmd += ["--hold", self.case.hold]
-        return Driver(cmd, self.env(display, relay=True), os.path.join(self.workdir, "relay.log"))
+        if self.step.hold:
+            path, sharing = self.step.hold
+            cmd += ["--hold" if sharing == "none" else "--hold-sharing-read", path]
+        return Driver(cmd, self.env(display, relay=True), self.relay_path())
 
     def record(self, ev):
         """Keeps an event in self.events and in events.jsonl, for inspection."""
         self.events.append(ev)
         with open(os.path.join(self.workdir, "events.jsonl"), "a", encoding="utf-8") as f:
-            f.write(json.dumps(ev, ensure_ascii=False) + "\n")
+            f.write(json.dumps(dict(ev, start=self.step.number), ensure_ascii=False) + "\n")
 
     def on_event(self, ev, driver, display):
         """Acts on one event, already recorded: the dialog is checked and
@@ -806,6 +853,8 @@ class Run:
             self.settled = ev
             if ev["others"]:
                 self.shot(display, "after-f1")
+        elif kind == "hold":
+            self.fail.check(f"{ev['path']} held open before the program starts", True, ev["ok"])
         elif kind == "exit":
             self.fail.check("the program ended", True, ev["ended"])
 
@@ -838,8 +887,8 @@ class Run:
         n = len(self.boxes_seen())
         failures_before = len(self.fail.lines)
         answer = "ok"
-        if n <= len(self.case.boxes):
-            msg, answer = self.case.boxes[n - 1]
+        if n <= len(self.step.boxes):
+            msg, answer = self.step.boxes[n - 1]
             self.check_box(n, msg, ev)
         else:
             self.fail.add(f"box {n}", "no box", f"{ev['text']!r} ({ev['caption']})")
@@ -851,7 +900,7 @@ class Run:
         buttons and owner, and whether the dialog was off the screen."""
         fail = self.fail
         _, _, buttons, hidden = MESSAGES[msg]
-        fail.check(f"box {n} text", message_text(msg, self.case), ev["text"])
+        fail.check(f"box {n} text", message_text(msg, self.step), ev["text"])
         fail.check(f"box {n} caption", CAPTION, ev["caption"])
         fail.check(f"box {n} buttons", buttons, ev["buttons"])
         fail.check(f"box {n}: confirmation dialog", "off the screen" if hidden else "visible",
@@ -872,8 +921,8 @@ class Run:
     def expect_missing_boxes(self):
         """Each box the case expects after the last one that appeared is a
         failure."""
-        for msg, _ in self.case.boxes[len(self.boxes_seen()):]:
-            self.fail.add("boxes", message_text(msg, self.case), "no further box")
+        for msg, _ in self.step.boxes[len(self.boxes_seen()):]:
+            self.fail.add("boxes", message_text(msg, self.step), "no further box")
 
     def compare(self, machine, started):
         """Judges the run once the driver is done, from the "started" event:
@@ -884,14 +933,15 @@ class Run:
             return
         self.fail.check("GetVersion() in the prefix", f"0x{WINDOWS_VERSIONS[self.windows]:08x}",
                         started["version"])
-        self.compare_seeding(machine)
+        # A later start finds what the one before it left.
+        if self.step.number == 1:
+            self.compare_seeding(machine)
         self.compare_footprint(machine)
         self.compare_catalogue(machine)
-        self.calls = read_relay(os.path.join(self.workdir, "relay.log"), started["tid"],
-                                self.relay_functions)
+        self.calls = read_relay(self.relay_path(), started["tid"], self.relay_functions)
         self.compare_boxes(self.calls)
         self.compare_restart(self.calls)
-        if self.case.order:
+        if self.step.order:
             self.compare_order(machine, self.calls)
         if self.case.help:
             self.compare_help(self.calls)
@@ -906,7 +956,7 @@ class Run:
 
     def compare_footprint(self, machine):
         """Each seeded item is gone if the case removes its set, else still there."""
-        must_go = expected_after(machine, set(self.case.removed))
+        must_go = expected_after(machine, set(self.step.removed))
         for item in machine.items:
             if item.key() not in self.after:
                 continue
@@ -931,11 +981,11 @@ class Run:
     def compare_boxes(self, calls):
         """The MessageBoxA calls, as the program made them: one per box the
         case expects, in Shift-JIS, with its style and owned by the dialog."""
-        fail, case = self.fail, self.case
+        fail, step = self.fail, self.step
         boxes = [c for c in calls if c[0] == "user32.MessageBoxA"]
-        fail.check("MessageBoxA calls", len(case.boxes), len(boxes))
-        for n, ((msg, _), (_, args, _)) in enumerate(zip(case.boxes, boxes), 1):
-            text, style = message_text(msg, case), MESSAGES[msg][1]
+        fail.check("MessageBoxA calls", len(step.boxes), len(boxes))
+        for n, ((msg, _), (_, args, _)) in enumerate(zip(step.boxes, boxes), 1):
+            text, style = message_text(msg, step), MESSAGES[msg][1]
             want = text.encode("cp932")
             _, got, cut = args[1]
             # The trace cuts long strings; the part it shows must match, and
@@ -952,7 +1002,7 @@ class Run:
         after the box that asked."""
         fail = self.fail
         restarts = [c for c in calls if c[0] == "user32.ExitWindowsEx"]
-        fail.check("restart requested", self.case.restart, bool(restarts))
+        fail.check("restart requested", self.step.restart, bool(restarts))
         for _, args, _ in restarts:
             fail.check("ExitWindowsEx flags", f"0x{EWX_REBOOT:x}", f"0x{args[0][0]:x}")
         if restarts and any(c[0] == "user32.MessageBoxA" for c in calls):
@@ -973,14 +1023,14 @@ class Run:
                 continue
             if k in seeded_paths:
                 observed.append(k)
-        want = expected_order(machine, self.case.order)
+        want = expected_order(machine, self.step.order)
         wanted = set(want)
         self.fail.check("order of deletions", [f"{k} {p}" for k, p in want],
                         [f"{k} {p}" for k, p in observed if (k, p) in wanted])
 
     def compare_wine_log(self):
         """Wine reported no crash on the driver's standard error."""
-        with open(os.path.join(self.workdir, "relay.log"), "rb") as f:
+        with open(self.relay_path(), "rb") as f:
             log = f.read()
         self.fail.check("no crash in the Wine log", False,
                         b"Unhandled page fault" in log or b"Unhandled exception" in log)
@@ -1066,9 +1116,10 @@ class Run:
         machine = Machine()
         for m in self.case.machines:
             load_machine(m, machine)
-        for s in self.case.removed + self.case.order:
-            if s not in machine.sets:
-                raise ValueError(f"{self.case.name}: no set {s} in its machines")
+        for step in self.case.steps:
+            for s in step.removed + step.order:
+                if s not in machine.sets:
+                    raise ValueError(f"{self.case.name}: no set {s} in its machines")
         self.build_prefix(machine)
         display = Display(self.opts.desktop, self.workdir, self.opts.display)
         try:
@@ -1076,15 +1127,26 @@ class Run:
             subprocess.run(["wine", "regedit", "/s", "C:\\kr420\\seed.reg"], env=env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120,
                            check=True)
-            started = self.drive(display.name)
-            if self.fail.lines and not self.opts.out:
-                self.shot(display.name, "after")
+            for step in self.case.steps:
+                self.run_step(step, display, machine)
         finally:
             subprocess.run(["wineserver", "-k"], env=self.env(display.name),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
             display.close()
-        self.compare(machine, started)
         return machine
+
+    def run_step(self, step, display, machine):
+        """One start of the program: driven, then compared. Before a later
+        start every process of the prefix has ended (the driver that held a
+        file open among them), as after a user closed them."""
+        if step.number > 1:
+            subprocess.run(["wineserver", "-w"], env=self.env(display.name),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        self.new_step(step)
+        started = self.drive(display.name)
+        if self.fail.lines and not self.opts.out:
+            self.shot(display.name, f"after-{step.number}")
+        self.compare(machine, started)
 
 
 def footprint_labels(machine):
@@ -1174,7 +1236,7 @@ def print_demo(run, machine):
     its answer, the restart request and the screenshots."""
     print("\nThe product's footprint, before and after:")
     print("\n".join(run.footprint_table(machine)))
-    answers = iter(run.case.boxes)
+    answers = iter(run.step.boxes)
     for ev in run.boxes_seen():
         answer = next(answers, ("", "ok"))[1]
         print(f"\nMessage box \"{ev['caption']}\", answered {answer.upper()}:")

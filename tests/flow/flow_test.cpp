@@ -23,14 +23,14 @@ const std::string kCaption = sjis::kCaption;
 const std::string kRemoved = sjis::kRemoved;
 const std::string kRemovedRestart = sjis::kRemovedRestart;
 const std::string kNotInstalled = sjis::kNotInstalled;
-const std::string kNotRemoved = sjis::kNotRemoved;
+using sjis::NotRemoved;
 using sjis::PartlyRemoved;
 
 const DWORD kWin98 = 0xC0000A04;
 const DWORD kWin2000 = 0x08930005;
 const DWORD kNt4 = 0x05650004;
 
-const std::string kRestart = "RequestRestart -> 1";
+const std::string kRestart = "RequestRestart [EWX_REBOOT] -> 1";
 
 // --- Windows 98 machines.
 
@@ -91,18 +91,21 @@ void Win98OnlyK6(sim::Machine& m)
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
 }
 
-// K6 is there, but a key below it may not be deleted: the deletion does not
-// return 0, so the product counts as not installed.
+// K6 is there, but a key below it may not be deleted.
 void Win98K6Denied(sim::Machine& m)
 {
     Win98OnlyK6(m);
     m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1");
 }
 
-Seq Replace(Seq s, const std::string& from, const std::string& to)
+// What both sequences record on a machine where, of the product, at most K6
+// (rc) and the files the VxD sequence names (with filesThere) are left:
+// detection saw neither flavour, so the WDM sequence goes first.
+Seq RemovalOfRemnants(long k6, bool filesThere = false)
 {
-    std::replace(s.begin(), s.end(), from, to);
-    return s;
+    return Join({{Del(kF4, false), Del(kF5, false), Tree(kUsbEnum, k6),
+                  Tree(kWdmModemEnum, ERROR_FILE_NOT_FOUND)},
+                 VxdSequenceAfterWdm(filesThere)});
 }
 
 // What is left is named by the path the program used; keys below
@@ -114,6 +117,14 @@ void Win98VxdReadOnlyUsbInf(sim::Machine& m)
 {
     Win98VxdInstall(m);
     m.FindFile(kF3)->readOnly = true;
+}
+
+// Read-only and held open by a running program: clearing the attribute does
+// not make it deletable, and it is read-only again afterwards.
+void Win98VxdReadOnlyUsbInfHeld(sim::Machine& m)
+{
+    Win98VxdReadOnlyUsbInf(m);
+    m.FindFile(kF3)->heldOpen = true;
 }
 
 // A running program holds the shared library open with no sharing.
@@ -129,20 +140,21 @@ void Win98VxdK6Denied(sim::Machine& m)
     m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&3\\LogConfig");
 }
 
-// Every file of the VxD install read-only, and a key below K9 and below K7
+// Every file of the VxD install held open, and a key below K9 and below K7
 // that may not be deleted.
 void Win98VxdTenLeft(sim::Machine& m)
 {
     Win98VxdInstall(m);
     for (const char* f : {kF1, kF2, kF3, kF4, kF6, kF7, kF8, kF9})
-        m.FindFile(f)->readOnly = true;
+        m.FindFile(f)->heldOpen = true;
     m.DenyKey(std::string(kMapsys) + "\\Enum");
     m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
 }
 
 Seq TenLeftRemoval()
 {
-    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false), VxdInstanceRemoval()});
+    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false), VxdInstanceRemoval(),
+                  WdmSequenceAfterVxd()});
     s = Replace(s, Tree(kMapsys, ERROR_FILE_NOT_FOUND), Tree(kMapsys, ERROR_ACCESS_DENIED));
     s = Replace(s, Tree(kUsbEnum, ERROR_FILE_NOT_FOUND), Tree(kUsbEnum));
     return Replace(s, Tree(kUsbModemEnum, ERROR_FILE_NOT_FOUND),
@@ -157,18 +169,17 @@ void Win98BothFlavours(sim::Machine& m)
     SeedWdmInstall(m);
 }
 
-void Win98BothFlavoursReadOnlyCopy(sim::Machine& m)
+void Win98BothFlavoursHeldCopy(sim::Machine& m)
 {
     Win98BothFlavours(m);
-    m.FindFile(kF4)->readOnly = true;
+    m.FindFile(kF4)->heldOpen = true;
 }
 
-// The WDM removal deletes F4 and K6 before the VxD removal comes to them.
+// The WDM sequence tries F4 and K6 before the VxD sequence comes to them,
+// which then passes them by.
 Seq BothFlavoursRemoval()
 {
-    Seq vxd = Replace(VxdFileAndEnumRemoval(), Del(kF4), Del(kF4, false));
-    vxd = Replace(vxd, Tree(kUsbEnum), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND));
-    return Join({WdmRemoval(), SharedStackRemoval(), vxd, VxdInstanceRemoval()});
+    return Join({WdmSequence(), VxdSequenceAfterWdm(), VxdInstanceRemoval()});
 }
 
 // The VxD install with a second USB class instance naming the product but
@@ -179,11 +190,11 @@ void Win98NoDeviceKeyBesideVxd(sim::Machine& m)
     m.SetString(Instance(kUsbClass, "0004"), "DriverDesc", kProductDesc);
 }
 
-// Only F1 is on the machine: each other step of the VxD removal finds
+// Only F1 is on the machine: each other step of both sequences finds
 // nothing.
 Seq VxdRemovalOfOnlyF1()
 {
-    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false)});
+    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false), WdmSequenceAfterVxd()});
     std::replace(s.begin(), s.end(), Del(kF1, false), Del(kF1));
     return s;
 }
@@ -228,10 +239,28 @@ Seq Win2000Deletions(bool oem4Deleted = true, bool modemInfDeleted = true)
     };
 }
 
+// Its attribute cleared, a read-only copy goes like the others.
 void Win2000ReadOnlyOemCopy(sim::Machine& m)
 {
     Win2000OemInstall(m);
     m.FindFile(kOem4Inf)->readOnly = true;
+}
+
+// Read-only, and held open by a program that lets others read it: matched,
+// cleared, not deleted, and read-only again.
+void Win2000ReadOnlyOemCopyInUse(sim::Machine& m)
+{
+    Win2000ReadOnlyOemCopy(m);
+    m.FindFile(kOem4Inf)->heldSharingRead = true;
+}
+
+Seq Win2000DeletionsInUse()
+{
+    Seq s = Win2000Deletions(false);
+    s.insert(s.begin(), SetAttributes(kOem4Inf, FILE_ATTRIBUTE_ARCHIVE));
+    s.insert(s.begin() + 2,
+             SetAttributes(kOem4Inf, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY));
+    return s;
 }
 
 void Win2000ModemInfHeldOpen(sim::Machine& m)
@@ -259,11 +288,14 @@ void Win2000ManyOemCopies(sim::Machine& m)
     m.AddFile(kNtModemInf, "[Version]\r\n");
 }
 
-void Win2000ManyReadOnlyOemCopies(sim::Machine& m)
+// Read-only, and the user may not change that (no administrator rights).
+void Win2000ManyLockedOemCopies(sim::Machine& m)
 {
     Win2000ManyOemCopies(m);
-    for (int n = 0; n < 136; ++n)
+    for (int n = 0; n < 136; ++n) {
         m.FindFile(OemPath(n, ".inf"))->readOnly = true;
+        m.FindFile(OemPath(n, ".inf"))->attributesLocked = true;
+    }
 }
 
 Seq OemDeletions(int first, int last, bool deleted)
@@ -285,10 +317,24 @@ Seq ManyOemCopiesDeletions()
                  {Del(kNtUsbInf), Del(kNtModemInf)}});
 }
 
-// The first pass fills the list and deletes nothing: there is no second.
-Seq ReadOnlyOemCopiesDeletions()
+// Nothing of the first pass goes; the second goes on with oem130 all the
+// same, and the product's own INFs go.
+Seq LockedOemCopiesDeletions()
 {
-    return OemDeletions(0, 129, false);
+    Seq s = OemDeletions(0, 135, false);
+    for (int n = 0; n <= 135; ++n)
+        s.insert(s.begin() + 3 * n,
+                 SetAttributes(OemPath(n, ".inf"), FILE_ATTRIBUTE_ARCHIVE, false));
+    s.insert(s.end(), {Del(kNtUsbInf), Del(kNtModemInf)});
+    return s;
+}
+
+std::vector<std::string> OemInfs(int first, int last)
+{
+    std::vector<std::string> paths;
+    for (int n = first; n <= last; ++n)
+        paths.push_back(OemPath(n, ".inf"));
+    return paths;
 }
 
 void Win2000Clean(sim::Machine& m)
@@ -373,12 +419,16 @@ const std::vector<FlowCase>& Cases()
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
-        // Not installed on Windows 95/98/Me: the outcome rests on deleting K6.
+        // 0x02 and 0x03: a USB class instance without DeviceKey. Whatever
+        // else of the product is there goes with it: the F3 left in place
+        // would set the adapter up again.
         {"Win98 verdict 0x02 with K6, OK",
          OS_WIN9X,
          Win98NoDeviceKeyWithK6,
          {IDOK},
-         {Tree(kUsbEnum), kRestart},
+         Plus(Join({Replace(RemovalOfRemnants(0), Del(kF3, false), Del(kF3)),
+                    {Tree(Instance(kUsbClass, "0000"))}}),
+              kRestart),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -388,23 +438,27 @@ const std::vector<FlowCase>& Cases()
          {IDCANCEL},
          Join({Replace(WdmFileAndEnumRemoval(false), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
                        Tree(kUsbEnum)),
-               {Tree(Instance(kWdmClass, "0002"))}}),
+               {Tree(Instance(kWdmClass, "0002"))},
+               Replace(VxdSequenceAfterWdm(false), Del(kF3, false), Del(kF3)),
+               {Tree(Instance(kUsbClass, "0000"))}}),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
-        {"Win98 verdict 0x02 without K6",
+        {"Win98 verdict 0x02 without K6, Cancel",
          OS_WIN9X,
          Win98NoDeviceKeyWithoutK6,
-         {},
-         {Tree(kUsbEnum, ERROR_FILE_NOT_FOUND)},
-         kNotInstalled,
-         MB_OK,
-         false},
-        {"Win98 verdict 0 without K6",
+         {IDCANCEL},
+         Join({Replace(RemovalOfRemnants(ERROR_FILE_NOT_FOUND), Del(kF3, false), Del(kF3)),
+               {Tree(Instance(kUsbClass, "0000"))}}),
+         kRemovedRestart,
+         MB_OKCANCEL | MB_ICONWARNING,
+         true},
+        // Verdict 0: only what is left of the product decides.
+        {"Win98 verdict 0, nothing of the product",
          OS_WIN9X,
          Win98Clean,
          {},
-         {Tree(kUsbEnum, ERROR_FILE_NOT_FOUND)},
+         {},
          kNotInstalled,
          MB_OK,
          false},
@@ -412,7 +466,7 @@ const std::vector<FlowCase>& Cases()
          OS_WIN9X,
          Win98OnlyK6,
          {IDOK},
-         {Tree(kUsbEnum), kRestart},
+         Plus(RemovalOfRemnants(0), kRestart),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -420,7 +474,7 @@ const std::vector<FlowCase>& Cases()
          OS_WIN9X,
          Win98OnlyK6,
          {IDCANCEL},
-         {Tree(kUsbEnum)},
+         RemovalOfRemnants(0),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -428,17 +482,25 @@ const std::vector<FlowCase>& Cases()
          OS_WIN9X,
          Win98K6Denied,
          {},
-         {Tree(kUsbEnum, ERROR_ACCESS_DENIED)},
+         RemovalOfRemnants(ERROR_ACCESS_DENIED),
          PartlyRemoved({kHklmUsbEnum}),
          MB_OK | MB_ICONSTOP,
          true},
         // Windows 95/98/Me, something cannot be deleted: the dialog goes, M5
         // names what is left, and no restart is asked for.
-        {"Win98 VxD install, read-only USB INF",
+        {"Win98 VxD install, read-only USB INF: cleared and removed",
          OS_WIN9X,
          Win98VxdReadOnlyUsbInf,
+         {IDCANCEL},
+         Replace(VxdRemoval(), Del(kF3), ReadOnlyDeleted(kF3)),
+         kRemovedRestart,
+         MB_OKCANCEL | MB_ICONWARNING,
+         true},
+        {"Win98 VxD install, read-only USB INF held open",
+         OS_WIN9X,
+         Win98VxdReadOnlyUsbInfHeld,
          {},
-         Replace(VxdRemoval(), Del(kF3), Del(kF3, false)),
+         Replace(VxdRemoval(), Del(kF3), ReadOnlyKept(kF3)),
          PartlyRemoved({kF3}),
          MB_OK | MB_ICONSTOP,
          true},
@@ -476,9 +538,9 @@ const std::vector<FlowCase>& Cases()
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
-        {"Win98 both flavours, read-only INF copy named once",
+        {"Win98 both flavours, INF copy held open: named once",
          OS_WIN9X,
-         Win98BothFlavoursReadOnlyCopy,
+         Win98BothFlavoursHeldCopy,
          {},
          Replace(BothFlavoursRemoval(), Del(kF4), Del(kF4, false)),
          PartlyRemoved({kF4}),
@@ -493,12 +555,14 @@ const std::vector<FlowCase>& Cases()
          Plus(Join({SharedStackRemoval(),
                     VxdFileAndEnumRemoval(),
                     {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kUsbClass, "0004")),
-                     Tree(Instance(kModemClass, "0000"))}}),
+                     Tree(Instance(kModemClass, "0000"))},
+                    WdmSequenceAfterVxd()}),
               kRestart),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
-        // Windows 2000/XP: the removal list in slot order, then M1 or M4.
+        // Windows 2000/XP: the removal list in slot order, then M1, or M4
+        // naming what is left.
         {"Win2000 OEM install: M1 although oem7.pnf never existed",
          OS_NT5,
          Win2000OemInstall,
@@ -507,25 +571,33 @@ const std::vector<FlowCase>& Cases()
          kRemoved,
          MB_OK | MB_ICONWARNING,
          true},
-        {"Win2000 read-only OEM copy: M4",
+        {"Win2000 read-only OEM copy: cleared, deleted, M1",
          OS_NT5,
          Win2000ReadOnlyOemCopy,
          {},
-         Win2000Deletions(false, true),
-         kNotRemoved,
+         Join({{SetAttributes(kOem4Inf, FILE_ATTRIBUTE_ARCHIVE)}, Win2000Deletions()}),
+         kRemoved,
+         MB_OK | MB_ICONWARNING,
+         true},
+        {"Win2000 read-only OEM copy in use: read-only again, M4 names it",
+         OS_NT5,
+         Win2000ReadOnlyOemCopyInUse,
+         {},
+         Win2000DeletionsInUse(),
+         NotRemoved({kOem4Inf}),
          MB_OK | MB_ICONSTOP,
          true},
-        {"Win2000 modem INF held open: M4",
+        {"Win2000 modem INF held open: M4 names it",
          OS_NT5,
          Win2000ModemInfHeldOpen,
          {},
          Win2000Deletions(true, false),
-         kNotRemoved,
+         NotRemoved({kNtModemInf}),
          MB_OK | MB_ICONSTOP,
          true},
-        // More matching OEM copies than the list holds: passes until one
-        // leaves free slots, then M1; a full pass that deletes nothing ends
-        // the passes, with M4.
+        // More matching OEM copies than the list holds: the second pass goes
+        // on after the last copy the first one listed, whatever the first
+        // could delete.
         {"Win2000 136 OEM copies and both INFs: two passes",
          OS_NT5,
          Win2000ManyOemCopies,
@@ -534,12 +606,12 @@ const std::vector<FlowCase>& Cases()
          kRemoved,
          MB_OK | MB_ICONWARNING,
          true},
-        {"Win2000 136 read-only OEM copies: one pass",
+        {"Win2000 136 locked read-only OEM copies: two passes, M4 names eight",
          OS_NT5,
-         Win2000ManyReadOnlyOemCopies,
+         Win2000ManyLockedOemCopies,
          {},
-         ReadOnlyOemCopiesDeletions(),
-         kNotRemoved,
+         LockedOemCopiesDeletions(),
+         NotRemoved(OemInfs(0, 7), 128),
          MB_OK | MB_ICONSTOP,
          true},
         {"Win2000 not installed", OS_NT5, Win2000Clean, {}, {}, kNotInstalled, MB_OK, false},
@@ -571,7 +643,7 @@ TEST(OnOK, EveryHostInstalledOrNot)
 
         CUninstallDlg dlg;
         dlg.m_nOsKind = c.osKind;
-        dlg.m_run.m_bWdmInstall = true; // stale: the flow resets it before detection
+        dlg.m_run.m_bWdmInstall = true; // stale: detection sets it afresh
         dlg.OnOK();
 
         EXPECT_EQ(c.writes, m.Writes());
@@ -596,7 +668,6 @@ TEST(OnOK, EveryHostInstalledOrNot)
         }
         if (c.osKind == OS_OTHER) {
             EXPECT_TRUE(m.ops.empty()) << "nothing is even read";
-            EXPECT_FALSE(dlg.m_run.m_bWdmInstall);
         }
     }
 }
@@ -643,9 +714,10 @@ Seq LooksAfterTheRemoval(const sim::Machine& m)
     return looks;
 }
 
+// A file is looked at by its attributes: 0 while it is there, 2 once gone.
 std::string Look(const std::string& file, bool there)
 {
-    return "FileExists " + file + (there ? " -> 1" : " -> 0");
+    return "GetFileAttributes " + file + (there ? " -> 0" : " -> 2");
 }
 
 std::string LookKey(const std::string& key, long rc = ERROR_FILE_NOT_FOUND)
@@ -660,7 +732,7 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
 {
     sim::Machine m;
     sim::Scope scope(m);
-    Win98BothFlavoursReadOnlyCopy(m);
+    Win98BothFlavoursHeldCopy(m);
     m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
     PressYes(OS_WIN9X);
     const std::string k7 = kUsbModemEnum;
@@ -696,19 +768,19 @@ TEST(OnOK, Nt5OutcomeIsDecidedAfterAllDeletions)
 {
     sim::Machine m;
     sim::Scope scope(m);
-    Win2000ReadOnlyOemCopy(m);
+    Win2000ReadOnlyOemCopyInUse(m);
     PressYes(OS_NT5);
     size_t lastDelete = 0, recheck = 0, close = 0;
     for (size_t i = 0; i < m.ops.size(); ++i) {
         const sim::Op& op = m.ops[i];
         if (op.call == "DeleteFile")
             lastDelete = i;
-        else if (op.call == "FileExists" && op.path == kOem4Inf)
+        else if (op.call == "GetFileAttributes" && op.path == kOem4Inf)
             recheck = i; // the last look at it
         else if (op.call == "CloseDialog")
             close = i;
     }
-    EXPECT_GT(recheck, lastDelete) << "the read-only copy is looked at after the last deletion";
+    EXPECT_GT(recheck, lastDelete) << "the copy in use is looked at after the last deletion";
     EXPECT_GT(close, recheck);
     EXPECT_TRUE(m.FileExists(kOem4Inf));
     EXPECT_FALSE(m.FileExists(kOem4Pnf)) << "the failure did not stop the list";

@@ -199,7 +199,8 @@ class ReadmeTxt(unittest.TestCase):
         self.assertTrue(dialog, "no dialog texts found in res/KR420Uninst.rc")
         self.assertTrue(boxes, "no message texts found in app/messages.cpp")
         pieces = dialog + boxes
-        text = readme_text()
+        # A quote longer than a line goes on in the next one, indented.
+        text = re.sub(r"\r\n *", "", readme_text())
         self.assertEqual([], [p for p in pieces if p not in text], "not quoted in README.TXT")
 
 

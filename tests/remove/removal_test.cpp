@@ -1,5 +1,6 @@
 // Removal on Windows 95/98/Me, on the simulated machine: the ordered record
-// of what each flavour deletes, compared whole, and what is left afterwards.
+// of what both sequences delete after detection, compared whole, and what is
+// left afterwards.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +20,12 @@ class Removal : public testing::Test
 protected:
     Removal() : scope_(m) {}
 
-    // Runs the removal in the given flavour on a fresh dialog.
-    void Run(bool wdm)
+    // Detects on the machine as it is and runs the removal, recording only
+    // the removal.
+    void Run()
     {
         CRemoval removal;
-        removal.m_bWdmInstall = wdm;
+        removal.DetectOnWin9x();
         m.ClearRecord();
         removal.RemoveOnWin9x();
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -56,12 +58,13 @@ TEST_F(Removal, VxdWithoutSiblingDeletesTheSharedStackFirst)
     SeedVxdInstall(m);
     // A second product instance, in lower case and numbered high, goes too.
     m.SetString(Instance(kUsbClass, "0200"), "DriverDesc", "kr420-bdx usb port adapter #2");
-    Run(false);
+    Run();
     const Seq expected =
         Join({SharedStackRemoval(),
               VxdFileAndEnumRemoval(),
               {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kUsbClass, "0200")),
-               Tree(Instance(kModemClass, "0000"))}});
+               Tree(Instance(kModemClass, "0000"))},
+              WdmSequenceAfterVxd()});
     EXPECT_EQ(expected, m.Writes());
     // The census has read the whole USB class before the system directory
     // was asked for and before anything was deleted.
@@ -88,8 +91,9 @@ TEST_F(Removal, VxdWithSiblingKeepsTheSharedStack)
     m.SetString(Instance(kUsbClass, "0002"), "DriverDesc", "ZRD USB Port Adapter");
     m.SetString(Instance(kModemClass, "0001"), "PortDriver", "sysfport.vxd");
     m.SetString(Instance(kModemClass, "0001"), "InfPath", "ZRDMDM.INF");
-    Run(false);
-    const Seq expected = Join({VxdFileAndEnumRemoval(), VxdInstanceRemoval()});
+    Run();
+    const Seq expected =
+        Join({VxdFileAndEnumRemoval(), VxdInstanceRemoval(), WdmSequenceAfterVxd()});
     EXPECT_EQ(expected, m.Writes());
     EXPECT_TRUE(m.Calls({"GetSystemDirectory"}).empty());
     for (const char* f : {kF6, kF7, kF8, kF9})
@@ -100,40 +104,44 @@ TEST_F(Removal, VxdWithSiblingKeepsTheSharedStack)
     ExpectBystandersKept();
 }
 
-TEST_F(Removal, WdmTouchesNeitherTheVxdFilesNorItsModem)
+// The WDM flavour first, then everything of the VxD flavour that is on the
+// machine too: its INF files would set the adapter up again, and with no
+// sibling nothing else uses the shared stack.
+TEST_F(Removal, WdmFirstThenWhatTheVxdFlavourLeft)
 {
     SeedBystanders(m);
     SeedWdmInstall(m);
-    // What the VxD flavour would delete is on the machine as well.
     m.AddFile(kF1, "[Version]\r\n");
     m.AddFile(kF2, "PNF");
     m.AddFile(kF3, "[Version]\r\n");
     m.AddKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
-    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc); // no DeviceKey
     SeedSharedStack(m);
     // A second WDM instance numbered after a WDM modem one: both classes are
     // probed for each number in turn, so 0000 of the WDM modem class goes
     // before 0001 and 0002 of the WDM class.
     m.SetString(Instance(kWdmClass, "0001"), "MatchingDeviceId", "usb\\vid_0d5a&pid_0213&rev_0100");
-    Run(true);
+    Run();
     const Seq expected =
         Join({WdmFileAndEnumRemoval(),
               {Tree(Instance(kWdmModemClass, "0000")), Tree(Instance(kWdmClass, "0001")),
-               Tree(Instance(kWdmClass, "0002")), Tree(Instance(kModemClass, "0002"))}});
+               Tree(Instance(kWdmClass, "0002")), Tree(Instance(kModemClass, "0002"))},
+              VxdSequenceAfterWdm(),
+              {Tree(Instance(kUsbClass, "0000"))}});
     EXPECT_EQ(expected, m.Writes());
-    for (const char* f : {kF1, kF2, kF3, kF6, kF7, kF8, kF9})
-        EXPECT_TRUE(m.FileExists(f)) << f;
-    EXPECT_TRUE(m.KeyExists(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0"));
-    EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, "0000")));
-    EXPECT_TRUE(m.KeyExists(kMapsys));
-    EXPECT_FALSE(m.KeyExists(std::string(kWdmModemEnum) + "\\5&1A2B3C4D&0&1"));
-    EXPECT_TRUE(m.Calls({"GetSystemDirectory"}).empty());
+    for (const char* f : {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9})
+        EXPECT_FALSE(m.FileExists(f)) << f;
+    for (const std::string& k : m.Keys()) {
+        EXPECT_EQ(std::string::npos, sim::Fold(k).find("vid_0d5a&pid_0213")) << k;
+        EXPECT_EQ(std::string::npos, sim::Fold(k).find("vkq9901")) << k;
+        EXPECT_EQ(std::string::npos, sim::Fold(k).find("mapsys")) << k;
+    }
     ExpectBystandersKept();
 }
 
-// Modem class instances under each flavour: the VxD flavour takes one that
-// runs on the shared port driver and came from the product's INF; the WDM
-// flavour takes one whose hardware id is the WDM modem's.
+// Modem class instances: the VxD sequence takes one that runs on the shared
+// port driver and came from the product's INF; the WDM sequence takes one
+// whose hardware id is the WDM modem's. Both sequences run, in either order.
 struct ModemCase {
     const char* name;
     const char* portDriver; // NULL: no such value
@@ -159,10 +167,10 @@ const ModemCase kModemCases[] = {
     {"that id shorter than its enumerator", nullptr, nullptr, "VKQ9901", false, false, false},
 };
 
-TEST(RemovalModemInstances, EachFlavourTakesOnlyItsOwn)
+TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
 {
     for (const ModemCase& c : kModemCases) {
-        for (bool wdm : {false, true}) {
+        for (bool vxdFirst : {false, true}) {
             sim::Machine m;
             sim::Scope scope(m);
             const std::string key = Instance(kModemClass, "0004");
@@ -173,64 +181,73 @@ TEST(RemovalModemInstances, EachFlavourTakesOnlyItsOwn)
             if (c.matchingId)
                 m.SetString(key, "MatchingDeviceId", c.matchingId);
             CRemoval removal;
-            removal.m_bWdmInstall = wdm;
+            removal.m_bVxdInstall = vxdFirst; // the VxD flavour alone: its sequence first
             removal.RemoveOnWin9x();
-            const bool deleted = wdm ? c.deletedByWdm : c.deletedByVxd;
-            EXPECT_EQ(!deleted, m.KeyExists(key)) << c.name << (wdm ? " (WDM)" : " (VxD)");
-            if (!wdm) {
-                bool read = false;
-                for (const sim::Op& op : m.ops)
-                    read |= op.call == "RegQueryValue" && op.name == "InfPath";
-                EXPECT_EQ(c.infPathRead, read) << c.name << ": InfPath only after PortDriver";
-            }
+            const char* order = vxdFirst ? " (VxD first)" : " (WDM first)";
+            EXPECT_EQ(!(c.deletedByVxd || c.deletedByWdm), m.KeyExists(key)) << c.name << order;
+            bool read = false;
+            for (const sim::Op& op : m.ops)
+                read |= op.call == "RegQueryValue" && op.name == "InfPath";
+            // Once the WDM sequence took it, the VxD sequence finds no key.
+            EXPECT_EQ(c.infPathRead && !(c.deletedByWdm && !vxdFirst), read)
+                << c.name << order << ": InfPath only after PortDriver";
         }
     }
 }
 
-// Nothing of the product left: every step is still tried, in order, and
-// nothing is reported.
+// Nothing of the product left: every step of both sequences is still tried
+// once, in order, and nothing is reported; the class scans that detection
+// found nothing for are not run again.
 TEST_F(Removal, AlreadyGoneMachineStillRunsEveryStep)
 {
     SeedBystanders(m);
-    Run(false);
-    const Seq vxd = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false)});
-    EXPECT_EQ(vxd, m.Writes());
-    Run(true);
-    const Seq wdm = WdmFileAndEnumRemoval(false);
-    EXPECT_EQ(wdm, m.Writes());
+    Run();
+    EXPECT_EQ(Join({WdmFileAndEnumRemoval(false), VxdSequenceAfterWdm(false)}), m.Writes());
+    for (const sim::Op& op : m.ops) {
+        EXPECT_NE(0u, op.path.find("System\\CurrentControlSet\\Services\\Class\\Wdm"))
+            << "the WDM classes were probed by detection already: " << op.Render();
+        EXPECT_NE(0u, op.path.find("System\\CurrentControlSet\\Services\\Class\\WDMMODEM"))
+            << op.Render();
+    }
     ExpectBystandersKept();
 }
 
-// Steps that fail on the way (a read-only shared file, a key held by the
-// system, files gone) do not stop the ones after them.
+// Steps that fail on the way (a read-only file held open, a key held by the
+// system, files gone) do not stop the ones after them; a read-only file that
+// nothing holds goes.
 TEST_F(Removal, FailuresOnTheWayDoNotStopTheSequence)
 {
     SeedVxdInstall(m);
     m.FindFile(kF6)->readOnly = true;
+    m.FindFile(kF6)->heldOpen = true;
+    m.FindFile(kF7)->readOnly = true;
     m.FindFile(kF8)->heldOpen = true;
     m.DenyKey(kMapsys);
     m.DenyKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&2");
     DWORD err;
     m.DeleteFile(kF4, &err); // deleted by hand earlier
-    Run(false);
+    Run();
     // The shared stack and the product's own files and keys, each step with
     // its own outcome; the class instances go as on any machine.
-    const Seq steps = {
-        Del(kF6, false),
-        Del(kF7),
-        Del(kF8, false),
-        Del(kF9),
-        Tree(kMapsys, ERROR_ACCESS_DENIED),
-        Del(kF3),
-        Del(kF4, false),
-        Del(kF1),
-        Del(kF2),
-        Tree(kUsbEnum, ERROR_ACCESS_DENIED),
-        Tree(kUsbModemEnum),
-    };
-    const Seq expected = Join({steps, VxdInstanceRemoval()});
+    const Seq steps = Join({ReadOnlyKept(kF6),
+                            ReadOnlyDeleted(kF7),
+                            {
+                                Del(kF8, false),
+                                Del(kF9),
+                                Tree(kMapsys, ERROR_ACCESS_DENIED),
+                                Del(kF3),
+                                Del(kF4, false),
+                                Del(kF1),
+                                Del(kF2),
+                                Tree(kUsbEnum, ERROR_ACCESS_DENIED),
+                                Tree(kUsbModemEnum),
+                            }});
+    const Seq expected = Join({steps, VxdInstanceRemoval(), WdmSequenceAfterVxd()});
     EXPECT_EQ(expected, m.Writes());
-    EXPECT_TRUE(m.FileExists(kF6));
+    ASSERT_TRUE(m.FileExists(kF6));
+    EXPECT_TRUE(m.FindFile(kF6)->readOnly) << "read-only again after its deletion failed";
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE), m.FindFile(kF6)->attributes);
+    EXPECT_FALSE(m.FileExists(kF7));
     EXPECT_TRUE(m.FileExists(kF8));
 }
 
@@ -241,9 +258,10 @@ TEST_F(Removal, NoDirectoryMeansNoFilePathsButKeysStillGo)
     SeedVxdInstall(m);
     m.windowsDirFails = true;
     m.systemDirFails = true;
-    Run(false);
-    const Seq expected =
-        Join({{Tree(kMapsys), Tree(kUsbEnum), Tree(kUsbModemEnum)}, VxdInstanceRemoval()});
+    Run();
+    const Seq expected = Join({{Tree(kMapsys), Tree(kUsbEnum), Tree(kUsbModemEnum)},
+                               VxdInstanceRemoval(),
+                               {Tree(kWdmModemEnum, ERROR_FILE_NOT_FOUND)}});
     EXPECT_EQ(expected, m.Writes());
 }
 
@@ -256,7 +274,7 @@ TEST_F(Removal, APathThatDoesNotFitIsSkippedNotCut)
     m.windowsDir = w;
     m.AddFile(w + "\\inf\\mdmvrk2u.inf");              // 257 characters: fits
     m.AddFile(w + "\\inf\\Other\\vorlekvrkhpusb.inf"); // 269: does not
-    Run(false);
+    Run();
     const Seq files = m.Calls({"DeleteFile"});
     const Seq expected = {
         Del("C:\\WINDOWS\\SYSTEM\\sysfser.sys", false),

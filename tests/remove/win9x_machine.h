@@ -3,6 +3,10 @@
 // and flow tests.
 #pragma once
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -32,6 +36,13 @@ inline std::string Del(const std::string& file, bool deleted = true)
 inline std::string Tree(const std::string& key, long rc = 0)
 {
     return "RegDeleteTree " + key + " -> " + std::to_string(rc);
+}
+
+inline std::string SetAttributes(const std::string& file, DWORD attributes, bool set = true)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof(hex), "0x%lX", attributes);
+    return "SetFileAttributes " + file + " [" + hex + "]" + (set ? " -> 1" : " -> 0");
 }
 
 // Devices of other makers that share the classes: nothing of them may go.
@@ -112,6 +123,47 @@ inline Seq Join(std::initializer_list<Seq> parts)
     return all;
 }
 
+// s without the given lines: what a later sequence does not try again.
+inline Seq Without(Seq s, std::initializer_list<std::string> lines)
+{
+    for (const std::string& line : lines)
+        s.erase(std::remove(s.begin(), s.end(), line), s.end());
+    return s;
+}
+
+// s with every line from replaced by to.
+inline Seq Replace(Seq s, const std::string& from, const std::string& to)
+{
+    std::replace(s.begin(), s.end(), from, to);
+    return s;
+}
+
+// s with the line from replaced by the lines to, in its place.
+inline Seq Replace(Seq s, const std::string& from, const Seq& to)
+{
+    auto it = std::find(s.begin(), s.end(), from);
+    if (it == s.end())
+        return s;
+    it = s.erase(it);
+    s.insert(it, to.begin(), to.end());
+    return s;
+}
+
+// A read-only file (archive bit set, as a copy from a CD has it) deleted:
+// the read-only attribute cleared first.
+inline Seq ReadOnlyDeleted(const std::string& file)
+{
+    return {SetAttributes(file, FILE_ATTRIBUTE_ARCHIVE), Del(file)};
+}
+
+// A read-only file whose deletion fails all the same: cleared, refused, and
+// read-only again.
+inline Seq ReadOnlyKept(const std::string& file)
+{
+    return {SetAttributes(file, FILE_ATTRIBUTE_ARCHIVE), Del(file, false),
+            SetAttributes(file, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY)};
+}
+
 // The VxD flavour's shared stack, F6 to F9 and then K9: tried only while no
 // sibling adapter runs on it.
 inline Seq SharedStackRemoval(bool onMachine = true)
@@ -137,10 +189,25 @@ inline Seq VxdInstanceRemoval()
     return {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kModemClass, "0000"))};
 }
 
-// What the VxD removal deletes on SeedVxdInstall.
-inline Seq VxdRemoval()
+// What the VxD sequence deletes on SeedVxdInstall.
+inline Seq VxdSequence()
 {
     return Join({SharedStackRemoval(), VxdFileAndEnumRemoval(), VxdInstanceRemoval()});
+}
+
+// The WDM sequence after the VxD sequence, on a machine without the WDM
+// flavour: F4 and K6 were tried already, F5 and K8 are not there, and no
+// modem class instance has the WDM modem's hardware id.
+inline Seq WdmSequenceAfterVxd()
+{
+    return {Del(kF5, false), Tree(kWdmModemEnum, ERROR_FILE_NOT_FOUND)};
+}
+
+// What the whole removal deletes on SeedVxdInstall: the VxD sequence that
+// detection saw, then the WDM sequence.
+inline Seq VxdRemoval()
+{
+    return Join({VxdSequence(), WdmSequenceAfterVxd()});
 }
 
 // The WDM flavour's files and keys, always tried: F4 and F5, then K6 and K8.
@@ -150,14 +217,30 @@ inline Seq WdmFileAndEnumRemoval(bool onMachine = true)
     return {Del(kF4, onMachine), Del(kF5, onMachine), Tree(kUsbEnum, rc), Tree(kWdmModemEnum, rc)};
 }
 
-// What the WDM removal deletes on SeedWdmInstall: after the files and keys,
+// What the WDM sequence deletes on SeedWdmInstall: after the files and keys,
 // the class instances in the order they are probed, each number in the WDM
 // modem class before the WDM class, then the modem class.
-inline Seq WdmRemoval()
+inline Seq WdmSequence()
 {
     return Join({WdmFileAndEnumRemoval(),
                  {Tree(Instance(kWdmModemClass, "0000")), Tree(Instance(kWdmClass, "0002")),
                   Tree(Instance(kModemClass, "0002"))}});
+}
+
+// The VxD sequence after the WDM sequence: F4 and K6 were tried already.
+// With onMachine false none of the rest is on the machine.
+inline Seq VxdSequenceAfterWdm(bool onMachine = true)
+{
+    return Without(
+        Join({SharedStackRemoval(onMachine), VxdFileAndEnumRemoval(onMachine)}),
+        {Del(kF4), Del(kF4, false), Tree(kUsbEnum), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND)});
+}
+
+// What the whole removal deletes on SeedWdmInstall: the WDM sequence, then
+// the VxD sequence, which finds none of its own there.
+inline Seq WdmRemoval()
+{
+    return Join({WdmSequence(), VxdSequenceAfterWdm(false)});
 }
 
 } // namespace win9x

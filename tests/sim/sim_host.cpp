@@ -2,6 +2,7 @@
 // sim::Current() and is recorded there.
 #include "host/host.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "sim_machine.h"
@@ -96,8 +97,16 @@ void HostRegCloseKey(HKEY hKey)
 
 LONG HostRegDeleteTree(const char* path)
 {
+    // The record's arg is how many keys the tree held: the Win32 host walks
+    // each of them, so it is what the deletion costs on Windows.
+    const std::string top = sim::Fold(path);
+    unsigned long keys = 0;
+    for (const std::string& k : Current().Keys()) {
+        const std::string f = sim::Fold(k);
+        keys += f == top || f.compare(0, top.size() + 1, top + "\\") == 0;
+    }
     LONG rc = Current().DeleteTree(path);
-    Current().Record("RegDeleteTree", path, "", rc);
+    Current().Record("RegDeleteTree", path, "", rc, keys);
     return rc;
 }
 
@@ -165,6 +174,23 @@ bool HostDeleteFile(const char* path)
     DWORD err;
     bool ok = Current().DeleteFile(path, &err);
     Current().Record("DeleteFile", path, "", ok);
+    return ok;
+}
+
+LONG HostGetFileAttributes(const char* path, DWORD* pdwAttributes)
+{
+    DWORD err;
+    *pdwAttributes = Current().GetFileAttributes(path, &err);
+    Current().Record("GetFileAttributes", path, "", static_cast<long>(err));
+    return static_cast<LONG>(err);
+}
+
+bool HostSetFileAttributes(const char* path, DWORD dwAttributes)
+{
+    bool ok = Current().SetFileAttributes(path, dwAttributes);
+    char szAttributes[16];
+    std::snprintf(szAttributes, sizeof(szAttributes), "0x%lX", dwAttributes);
+    Current().Record("SetFileAttributes", path, szAttributes, ok, dwAttributes);
     return ok;
 }
 
@@ -260,8 +286,14 @@ void HostCloseDialog(HWND)
     Current().Record("CloseDialog", "", "", 0);
 }
 
-void HostRequestRestart()
+void HostRequestRestart(UINT uFlags)
 {
     Current().restartRequests++;
-    Current().Record("RequestRestart", "", "", 1);
+    Current().restartFlags = uFlags;
+    // The flags show in the record, so that a forced or power-off request
+    // reads differently from a plain restart.
+    char szFlags[32];
+    std::snprintf(szFlags, sizeof(szFlags), uFlags == EWX_REBOOT ? "EWX_REBOOT" : "flags 0x%X",
+                  uFlags);
+    Current().Record("RequestRestart", "", szFlags, 1, uFlags);
 }

@@ -104,11 +104,33 @@ void Machine::DenyKey(const std::string& path)
 
 File& Machine::AddFile(const std::string& path, const std::string& bytes)
 {
+    AddFolder(Parent(path));
     File& f = files_[Fold(path)];
     f = File();
     f.path = path;
     f.bytes = bytes;
     return f;
+}
+
+void Machine::AddFolder(const std::string& path)
+{
+    for (std::string p = path; !p.empty(); p = Parent(p))
+        folders_.insert(Fold(p));
+}
+
+bool Machine::FolderExists(const std::string& path) const
+{
+    const std::string lower = Fold(path);
+    if (folders_.count(lower))
+        return true;
+    // The folders every Windows has, and those above them.
+    for (const std::string& standard :
+         {windowsDir, systemDir, windowsDir + "\\inf", windowsDir + "\\inf\\Other"}) {
+        const std::string folded = Fold(standard);
+        if (folded == lower || folded.compare(0, lower.size() + 1, lower + "\\") == 0)
+            return true;
+    }
+    return false;
 }
 
 bool Machine::FileExists(const std::string& path) const
@@ -138,7 +160,8 @@ void Machine::Record(const char* call, const std::string& path, const std::strin
 
 std::vector<std::string> Machine::Writes() const
 {
-    static const std::set<std::string> writes = {"RegDeleteTree", "DeleteFile", "RequestRestart"};
+    static const std::set<std::string> writes = {"RegDeleteTree", "DeleteFile", "SetFileAttributes",
+                                                 "RequestRestart"};
     return Calls(writes);
 }
 
@@ -222,6 +245,36 @@ LONG Machine::DeleteTree(const std::string& path)
     return kept ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
 }
 
+DWORD Machine::GetFileAttributes(const std::string& path, DWORD* pError)
+{
+    const File* f = FindFile(path);
+    if (f == nullptr) {
+        *pError = 0;
+        if (FolderExists(path))
+            return FILE_ATTRIBUTE_DIRECTORY;
+        // "Path not found" when the folder it would be in is missing too (or
+        // is a file).
+        *pError = FolderExists(Parent(path)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    *pError = 0;
+    // Attributes need no open: a file held by another program, or one that
+    // refuses to be opened, still shows them.
+    DWORD a =
+        (f->attributes & ~FILE_ATTRIBUTE_READONLY) | (f->readOnly ? FILE_ATTRIBUTE_READONLY : 0);
+    return a == 0 ? FILE_ATTRIBUTE_NORMAL : a;
+}
+
+bool Machine::SetFileAttributes(const std::string& path, DWORD attributes)
+{
+    File* f = FindFile(path);
+    if (f == nullptr || f->attributesLocked)
+        return false;
+    f->readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    f->attributes = attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes & ~FILE_ATTRIBUTE_READONLY;
+    return true;
+}
+
 HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)
 {
     File* f = FindFile(path);
@@ -233,16 +286,12 @@ HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)
         *pError = ERROR_ACCESS_DENIED;
         return INVALID_HANDLE_VALUE;
     }
+    // A holder that lets others read does not stand in the way, nor do the
+    // program's own read handles, which let others read and write.
     if (f->heldOpen) {
         *pError = ERROR_SHARING_VIOLATION;
         return INVALID_HANDLE_VALUE;
     }
-    // The program's own read handles share nothing either.
-    for (const auto& open : openFiles_)
-        if (open.second.lowerPath == Fold(path)) {
-            *pError = ERROR_SHARING_VIOLATION;
-            return INVALID_HANDLE_VALUE;
-        }
     unsigned h = nextHandle_++;
     openFiles_[h] = OpenFileState{Fold(path), 0};
     *pError = 0;
@@ -271,13 +320,13 @@ bool Machine::DeleteFile(const std::string& path, DWORD* pError)
         *pError = ERROR_ACCESS_DENIED;
         return false;
     }
-    if (f->heldOpen) {
+    if (f->heldOpen || f->heldSharingRead) {
         *pError = ERROR_SHARING_VIOLATION;
         return false;
     }
     for (const auto& h : openFiles_)
         if (h.second.lowerPath == Fold(path)) {
-            *pError = ERROR_SHARING_VIOLATION; // the program's own handle has no sharing
+            *pError = ERROR_SHARING_VIOLATION; // the program's own handle does not share deletion
             return false;
         }
     files_.erase(Fold(path));

@@ -42,12 +42,15 @@ struct Value {
 struct File {
     std::string path; // as first written, for listings
     std::string bytes;
-    bool readOnly = false;   // DeleteFile fails with access denied
-    bool heldOpen = false;   // another program holds it with no sharing
-    bool sizeFails = false;  // GetFileSize fails
-    bool readFails = false;  // ReadFile fails
-    long shortRead = -1;     // when >= 0, a read returns at most this many bytes
-    bool openDenied = false; // CreateFile fails with access denied
+    bool readOnly = false;                     // DeleteFile fails with access denied
+    DWORD attributes = FILE_ATTRIBUTE_ARCHIVE; // the others besides read-only
+    bool attributesLocked = false;             // SetFileAttributes fails (no right to change them)
+    bool heldOpen = false;                     // another program holds it with no sharing
+    bool heldSharingRead = false; // another program holds it, letting others only read it
+    bool sizeFails = false;       // GetFileSize fails
+    bool readFails = false;       // ReadFile fails
+    long shortRead = -1;          // when >= 0, a read returns at most this many bytes
+    bool openDenied = false;      // CreateFile fails with access denied
 };
 
 class Machine
@@ -76,8 +79,12 @@ public:
     std::vector<std::string> Keys() const; // every key, sorted case-insensitively
     void DenyKey(const std::string& path); // open and delete fail with 5
 
-    // --- Files (case-insensitive paths).
+    // --- Files (case-insensitive paths). A file's folders exist from when it
+    // is added on, and so do the Windows and system directories and the INF
+    // folder with its Other folder; AddFolder adds an empty one.
     File& AddFile(const std::string& path, const std::string& bytes = std::string());
+    void AddFolder(const std::string& path); // with its parents
+    bool FolderExists(const std::string& path) const;
     bool FileExists(const std::string& path) const;
     File* FindFile(const std::string& path);
     std::vector<std::string> Files() const;
@@ -99,6 +106,7 @@ public:
     std::vector<MessageBoxCall> boxes;
     bool dialogClosed = false;
     int restartRequests = 0;
+    UINT restartFlags = 0; // of the last request
 
     // --- The record.
     std::vector<Op> ops;
@@ -133,12 +141,15 @@ public:
     OpenFileState* FileForHandle(HANDLE h);
     bool CloseFile(HANDLE h);
     bool DeleteFile(const std::string& path, DWORD* pError);
+    DWORD GetFileAttributes(const std::string& path, DWORD* pError);
+    bool SetFileAttributes(const std::string& path, DWORD attributes);
     void* Alloc(DWORD cb);
     void Free(void* p);
 
 private:
     std::map<std::string, KeyData> keys_; // lower path -> key
     std::map<std::string, File> files_;   // lower path -> file
+    std::set<std::string> folders_;       // lower paths
     std::map<unsigned, std::string> openKeys_;
     std::map<unsigned, OpenFileState> openFiles_;
     unsigned nextHandle_ = 0x100;

@@ -35,16 +35,21 @@ const std::string kNotInstalled("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x66\x6
                                 "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42",
                                 48);
 
-// M4: "KR420-BDX for USB を削除できませんでした。\r\n
-// 管理者としてログオンしてから、もう一度実行してください。"
+// M4, its first line: "KR420-BDX for USB を削除できませんでした。"
 const std::string kNotRemoved("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x66\x6f\x72\x20\x55\x53"
                               "\x42\x20\x82\xf0\x8d\xed\x8f\x9c\x82\xc5\x82\xab\x82\xdc\x82\xb9"
-                              "\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42\x0d\x0a\x20\x8a\xc7\x97"
-                              "\x9d\x8e\xd2\x82\xc6\x82\xb5\x82\xc4\x83\x8d\x83\x4f\x83\x49\x83"
-                              "\x93\x82\xb5\x82\xc4\x82\xa9\x82\xe7\x81\x41\x82\xe0\x82\xa4\x88"
-                              "\xea\x93\x78\x8e\xc0\x8d\x73\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82"
-                              "\xb3\x82\xa2\x81\x42",
-                              101);
+                              "\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42",
+                              42);
+
+// M4, its last line:
+// " 管理者としてログオンし、これらを使っているプログラムを終了してから、もう一度実行してください。"
+const std::string kNotRemovedLast("\x20\x8a\xc7\x97\x9d\x8e\xd2\x82\xc6\x82\xb5\x82\xc4\x83\x8d\x83"
+                                  "\x4f\x83\x49\x83\x93\x82\xb5\x81\x41\x82\xb1\x82\xea\x82\xe7\x82"
+                                  "\xf0\x8e\x67\x82\xc1\x82\xc4\x82\xa2\x82\xe9\x83\x76\x83\x8d\x83"
+                                  "\x4f\x83\x89\x83\x80\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xc4\x82"
+                                  "\xa9\x82\xe7\x81\x41\x82\xe0\x82\xa4\x88\xea\x93\x78\x8e\xc0\x8d"
+                                  "\x73\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42",
+                                  95);
 
 // M5, first line: "KR420-BDX for USB の一部を削除できませんでした。"
 const std::string kPartlyRemoved("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x66\x6f\x72\x20\x55\x53"
@@ -55,20 +60,24 @@ const std::string kPartlyRemoved("\x4b\x52\x34\x32\x30\x2d\x42\x44\x58\x20\x66\x
 // M5, the count of items not named (%u): " ほか %u 件"
 const std::string kMoreLeftFormat("\x20\x82\xd9\x82\xa9\x20\x25\x75\x20\x8c\x8f", 11);
 
-// M5, last line: " これらを削除してから、システムを再起動してください。"
+// M5, its last line:
+// " これらを使っているプログラムを終了するか、Windows を再起動してから、もう一度実行してください。"
 const std::string
-    kDeleteThenRestart("\x20\x82\xb1\x82\xea\x82\xe7\x82\xf0\x8d\xed\x8f\x9c\x82\xb5\x82"
-                       "\xc4\x82\xa9\x82\xe7\x81\x41\x83\x56\x83\x58\x83\x65\x83\x80\x82"
-                       "\xf0\x8d\xc4\x8b\x4e\x93\xae\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82"
-                       "\xb3\x82\xa2\x81\x42",
-                       53);
+    kPartlyRemovedLast("\x20\x82\xb1\x82\xea\x82\xe7\x82\xf0\x8e\x67\x82\xc1\x82\xc4\x82"
+                       "\xa2\x82\xe9\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\x82\xf0\x8f"
+                       "\x49\x97\xb9\x82\xb7\x82\xe9\x82\xa9\x81\x41\x57\x69\x6e\x64\x6f"
+                       "\x77\x73\x20\x82\xf0\x8d\xc4\x8b\x4e\x93\xae\x82\xb5\x82\xc4\x82"
+                       "\xa9\x82\xe7\x81\x41\x82\xe0\x82\xa4\x88\xea\x93\x78\x8e\xc0\x8d"
+                       "\x73\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42",
+                       95);
 
-// M5 as the program joins it: the first line, one line per item left (a
-// blank, then the item), the count of those not named when there are any,
-// the last line.
-inline std::string PartlyRemoved(const std::vector<std::string>& items, unsigned notNamed = 0)
+// M4 and M5 as the program joins them: the first line, one line per item
+// left (a blank, then the item), the count of those not named when there
+// are any, the last line.
+inline std::string Leftovers(const std::string& first, const std::vector<std::string>& items,
+                             unsigned notNamed, const std::string& last)
 {
-    std::string text = kPartlyRemoved;
+    std::string text = first;
     for (const std::string& item : items)
         text += "\r\n " + item;
     if (notNamed != 0) {
@@ -76,7 +85,17 @@ inline std::string PartlyRemoved(const std::vector<std::string>& items, unsigned
         more.replace(more.find("%u"), 2, std::to_string(notNamed));
         text += "\r\n" + more;
     }
-    return text + "\r\n" + kDeleteThenRestart;
+    return text + "\r\n" + last;
+}
+
+inline std::string PartlyRemoved(const std::vector<std::string>& items, unsigned notNamed = 0)
+{
+    return Leftovers(kPartlyRemoved, items, notNamed, kPartlyRemovedLast);
+}
+
+inline std::string NotRemoved(const std::vector<std::string>& items, unsigned notNamed = 0)
+{
+    return Leftovers(kNotRemoved, items, notNamed, kNotRemovedLast);
 }
 
 } // namespace sjis

@@ -23,10 +23,11 @@ TEST(MessageTexts, AreShiftJisBytes)
         {"M1", g_szRemoved, sjis::kRemoved},
         {"M2", g_szRemovedRestart, sjis::kRemovedRestart},
         {"M3", g_szNotInstalled, sjis::kNotInstalled},
-        {"M4", g_szNotRemoved, sjis::kNotRemoved},
+        {"M4, first line", g_szNotRemoved, sjis::kNotRemoved},
+        {"M4, last line", g_szNotRemovedLast, sjis::kNotRemovedLast},
         {"M5, first line", g_szPartlyRemoved, sjis::kPartlyRemoved},
-        {"M5, count", g_szMoreLeft, sjis::kMoreLeftFormat},
-        {"M5, last line", g_szDeleteThenRestart, sjis::kDeleteThenRestart},
+        {"M4 and M5, count", g_szMoreLeft, sjis::kMoreLeftFormat},
+        {"M5, last line", g_szPartlyRemovedLast, sjis::kPartlyRemovedLast},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(c.expected, std::string(c.actual)) << c.row;

@@ -1,0 +1,109 @@
+// What the Windows 95/98/Me box says when something could not be deleted:
+// each item once, as the user can find it, the whole text even below a long
+// Windows directory, and only items that were there to begin with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/uninst_dlg.h"
+#include "tests/remove/win9x_machine.h"
+#include "tests/sim/sim_machine.h"
+#include "tests/support/sjis_messages.h"
+
+namespace
+{
+
+using namespace win9x;
+
+const std::string kHklm = "HKEY_LOCAL_MACHINE\\";
+
+// Presses はい on Windows 98 and returns the one box's text; the box must be
+// M5's kind, shown after the dialog closed, with no restart.
+std::string LeftoversBox(sim::Machine& m)
+{
+    CUninstallDlg dlg;
+    dlg.m_nOsKind = OS_WIN9X;
+    dlg.OnOK();
+    EXPECT_EQ(1u, m.boxes.size());
+    if (m.boxes.size() != 1)
+        return "";
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), m.boxes[0].style);
+    EXPECT_TRUE(m.boxes[0].dialogClosedBefore);
+    EXPECT_EQ(0, m.restartRequests);
+    return m.boxes[0].text;
+}
+
+// A key the removal tried that refuses to be opened and deleted itself, not
+// only below it, is named as it is.
+TEST(Win9xLeftovers, AKeyThatRefusesItselfIsNamed)
+{
+    for (const char* key : {kUsbEnum, kUsbModemEnum, kMapsys}) {
+        SCOPED_TRACE(key);
+        sim::Machine m;
+        sim::Scope scope(m);
+        SeedBystanders(m);
+        SeedVxdInstall(m);
+        m.DenyKey(key);
+        EXPECT_EQ(sjis::PartlyRemoved({kHklm + key}), LeftoversBox(m));
+        EXPECT_TRUE(m.KeyExists(key));
+    }
+}
+
+// Ten items left below a Windows directory of 150 characters: eight named
+// by their whole paths, two counted, and the last line, all of it.
+TEST(Win9xLeftovers, ALongWindowsDirectoryIsShownWhole)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    const std::string w = "C:\\" + std::string(147, 'W');
+    m.windowsDir = w;
+    m.systemDir = w + "\\SYSTEM";
+    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, "0000"), "DeviceKey", "5&1A2B3C4D&0&1");
+    m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
+    m.SetString(kMapsys, "ImagePath", "sysfmapr.sys");
+    m.DenyKey(kMapsys);
+    m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
+    const std::vector<std::string> files = {
+        w + "\\SYSTEM\\sysfser.sys",  w + "\\SYSTEM\\sysfser.dll",
+        w + "\\SYSTEM\\sysfmapr.sys", w + "\\SYSTEM\\sysfport.vxd",
+        w + "\\inf\\vrkhpusb.inf",    w + "\\inf\\Other\\vorlekvrkhpusb.inf",
+        w + "\\inf\\mdmvrk2u.inf",    w + "\\inf\\mdmvrk2u.pnf"};
+    for (const std::string& f : files)
+        m.AddFile(f, "MZ").heldOpen = true;
+
+    EXPECT_EQ(sjis::PartlyRemoved({files[0], files[1], files[2], files[3], kHklm + kMapsys,
+                                   files[4], files[5], files[6]},
+                                  2),
+              LeftoversBox(m));
+}
+
+// A key that a step found was never there is neither looked at again after
+// the removal nor tried again by the second sequence; one that a step
+// deleted is not tried again either.
+TEST(Win9xLeftovers, WhatAStepFoundGoneIsNotLookedAtAgain)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    SeedBystanders(m);
+    SeedVxdInstall(m);
+    m.FindFile(kF3)->heldOpen = true; // so that the box comes after a look
+    EXPECT_EQ(sjis::PartlyRemoved({kF3}), LeftoversBox(m));
+
+    size_t deleteK8 = m.ops.size(), deletesK6 = 0, looksK8 = 0;
+    for (size_t i = 0; i < m.ops.size(); ++i) {
+        const sim::Op& op = m.ops[i];
+        if (op.call == "RegDeleteTree" && op.path == kWdmModemEnum) {
+            EXPECT_EQ(ERROR_FILE_NOT_FOUND, op.result);
+            deleteK8 = i;
+        }
+        deletesK6 += op.call == "RegDeleteTree" && op.path == kUsbEnum;
+        looksK8 += i > deleteK8 && op.path == kWdmModemEnum;
+    }
+    EXPECT_LT(deleteK8, m.ops.size()) << "K8 is tried";
+    EXPECT_EQ(0u, looksK8) << "K8 was never there: nothing to look at";
+    EXPECT_EQ(1u, deletesK6) << "the WDM sequence does not try K6 again";
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// What counts as the product on Windows 95/98/Me: not only what detection
+// takes for an installation, but whatever of it is left (its INF files, its
+// enumerator keys, the shared stack when no sibling needs it), so that a run
+// after Device Manager or an earlier run removed part of it finishes the job.
+// On the simulated machine, each remnant alone, every verdict detection can
+// give, and machines with nothing of the product on them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/uninst_dlg.h"
+#include "tests/perf/perf_machines.h"
+#include "tests/remove/win9x_machine.h"
+#include "tests/sim/sim_machine.h"
+#include "tests/support/sjis_messages.h"
+
+namespace
+{
+
+using namespace win9x;
+
+void AddFile(sim::Machine& m, const char* path)
+{
+    m.AddFile(path, "[Version]\r\n");
+}
+
+void AddSibling(sim::Machine& m)
+{
+    m.SetString(Instance(kUsbClass, "0007"), "DriverDesc", "QLMB-207 USB Port Adapter");
+}
+
+struct RemnantCase {
+    const char* name;
+    void (*seed)(sim::Machine&);
+    bool there; // the product counts as there: removal, then M2 with nothing of it left
+};
+
+const RemnantCase kRemnants[] = {
+    {"nothing at all", [](sim::Machine&) {}, false},
+    {"F1 alone (found by detection)", [](sim::Machine& m) { AddFile(m, kF1); }, true},
+    {"F2 alone", [](sim::Machine& m) { AddFile(m, kF2); }, true},
+    {"F3 alone", [](sim::Machine& m) { AddFile(m, kF3); }, true},
+    {"F4 alone", [](sim::Machine& m) { AddFile(m, kF4); }, true},
+    {"F5 alone", [](sim::Machine& m) { AddFile(m, kF5); }, true},
+    {"F3 and F4, read-only, after Device Manager removed the device",
+     [](sim::Machine& m) {
+         AddFile(m, kF3);
+         AddFile(m, kF4);
+         m.FindFile(kF3)->readOnly = true;
+         m.FindFile(kF4)->readOnly = true;
+     },
+     true},
+    {"K6 alone", [](sim::Machine& m) { m.AddKey(std::string(kUsbEnum) + "\\5&1&0&1"); }, true},
+    {"K7 alone", [](sim::Machine& m) { m.AddKey(kUsbModemEnum); }, true},
+    {"K8 alone", [](sim::Machine& m) { m.AddKey(std::string(kWdmModemEnum) + "\\5&1&0&1"); }, true},
+    {"the shared stack, no sibling", SeedSharedStack, true},
+    {"one shared file, no sibling", [](sim::Machine& m) { AddFile(m, kF8); }, true},
+    {"the shared service key, no sibling", [](sim::Machine& m) { m.AddKey(kMapsys); }, true},
+    {"the shared stack beside a sibling",
+     [](sim::Machine& m) {
+         SeedSharedStack(m);
+         AddSibling(m);
+     },
+     false},
+    {"a sibling without the shared stack", AddSibling, false},
+    // Every verdict detection gives.
+    {"verdict 0x01: the VxD instance alone",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+         m.SetString(Instance(kUsbClass, "0000"), "DeviceKey", "5&1&0&1");
+         m.SetString(std::string(kUsbEnum) + "\\5&1&0&1", "Device", "VRKUSB.SYS");
+     },
+     true},
+    {"verdict 0x01: a WDM modem instance alone",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kWdmModemClass, "0003"), "MatchingDeviceId", kHardwareId);
+     },
+     true},
+    {"verdict 0x02: an instance without DeviceKey alone",
+     [](sim::Machine& m) { m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc); },
+     true},
+    {"verdict 0x03: that beside a WDM instance",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+         m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", kHardwareId);
+     },
+     true},
+    {"verdict 0x11: the whole VxD flavour", SeedVxdInstall, true},
+    {"verdict 0x02 beside the whole VxD flavour whose DeviceKey cannot be read",
+     [](sim::Machine& m) {
+         SeedVxdInstall(m);
+         m.SetValue(Instance(kUsbClass, "0000"), "DeviceKey", REG_SZ, std::string(300, 'x'));
+     },
+     true},
+};
+
+// Every key and file of the machine that is the product's, rendered.
+std::vector<std::string> ProductTraces(const sim::Machine& m)
+{
+    std::vector<std::string> traces;
+    for (const std::string& k : m.Keys()) {
+        const std::string f = sim::Fold(k);
+        if (f.find("vid_0d5a&pid_0213") != std::string::npos ||
+            f.find("vkq9901") != std::string::npos || f.find("mapsys") != std::string::npos)
+            traces.push_back(k);
+    }
+    sim::Machine& mm = const_cast<sim::Machine&>(m);
+    for (const char* f : {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9})
+        if (mm.FileExists(f))
+            traces.push_back(f);
+    // The class instances the cases give the product (Wdm\0003 is a
+    // bystander's).
+    for (const std::string& k : {Instance(kUsbClass, "0000"), Instance(kWdmClass, "0002"),
+                                 Instance(kWdmModemClass, "0003"), Instance(kModemClass, "0000")})
+        if (mm.KeyExists(k))
+            traces.push_back(k);
+    return traces;
+}
+
+size_t CountOpensOf(const sim::Machine& m, const std::string& key)
+{
+    size_t n = 0;
+    for (const sim::Op& op : m.ops)
+        n += op.call == "RegOpenKey" && op.path == key;
+    return n;
+}
+
+size_t CountOps(const sim::Machine& m, const std::string& call, const std::string& pathPrefix)
+{
+    size_t n = 0;
+    for (const sim::Op& op : m.ops)
+        n += op.call == call && op.path.compare(0, pathPrefix.size(), pathPrefix) == 0;
+    return n;
+}
+
+TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
+{
+    for (const RemnantCase& c : kRemnants) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        sim::Scope scope(m);
+        SeedBystanders(m);
+        c.seed(m);
+        m.boxAnswers = {IDCANCEL};
+        const std::vector<std::string> filesBefore = m.Files();
+        const std::vector<std::string> keysBefore = m.Keys();
+
+        CUninstallDlg dlg;
+        dlg.m_nOsKind = OS_WIN9X;
+        dlg.OnOK();
+
+        ASSERT_EQ(1u, m.boxes.size());
+        if (!c.there) {
+            EXPECT_EQ(sjis::kNotInstalled, m.boxes[0].text);
+            EXPECT_FALSE(m.boxes[0].dialogClosedBefore) << "M3 over the dialog";
+            EXPECT_TRUE(m.Writes().empty());
+            EXPECT_EQ(filesBefore, m.Files());
+            EXPECT_EQ(keysBefore, m.Keys());
+            // One look at each row the product can leave, and the census
+            // only where a shared piece is there to keep or remove.
+            for (const char* f : {kF1, kF2, kF3, kF4, kF5})
+                EXPECT_EQ(1u, CountOps(m, "GetFileAttributes", f)) << f;
+            for (const char* k : {kUsbEnum, kUsbModemEnum, kWdmModemEnum})
+                EXPECT_EQ(1u, CountOpensOf(m, k)) << k;
+            // The shared pieces until the first one found.
+            for (const char* f : {kF6, kF7, kF8, kF9})
+                EXPECT_GE(1u, CountOps(m, "GetFileAttributes", f)) << f;
+            EXPECT_GE(1u, CountOpensOf(m, kMapsys));
+            const bool sharedThere = m.FileExists(kF6) || m.KeyExists(kMapsys);
+            EXPECT_EQ(sharedThere ? 512u : 256u, CountOps(m, "RegOpenKey", kUsbClass))
+                << "detection's USB class scan, and the census only beside a shared piece";
+            continue;
+        }
+        EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
+        EXPECT_TRUE(m.boxes[0].dialogClosedBefore);
+        EXPECT_EQ(std::vector<std::string>(), ProductTraces(m));
+        EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, "0001"))) << "a bystander went";
+        EXPECT_TRUE(m.FileExists("C:\\WINDOWS\\inf\\mdmgen.inf")) << "a bystander went";
+    }
+}
+
+} // namespace
+
+// A whole run on a full Windows 98 machine (256 instances in each device
+// class, one of them the product's VxD install with its modem) stays within
+// 7 x 256 + 32 registry opens: detection's three class scans, the census and
+// the two modem class scans, and a few for the product's own keys. What a
+// key tree's deletion opens is counted at the walk's bound of 8 opens a key.
+TEST(Win9xWholeRun, FullMachineWithinItsRegistryOpens)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    perf::BuildWin98(m, perf::kWin98Machines[1]); // every instance another device's
+    const std::string usb = perf::Numbered("Usb", 5);
+    m.SetString(usb, "DriverDesc", kProductDesc);
+    m.SetString(usb, "DeviceKey", "5&1A2B3C4D&0&1");
+    m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
+    m.SetString(perf::Numbered("Modem", 9), "PortDriver", "sysfport.vxd");
+    m.SetString(perf::Numbered("Modem", 9), "InfPath", "MDMVRK2U.INF");
+    m.SetString(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0", "Driver", "Modem\\0009");
+    SeedSharedStack(m);
+    m.AddFile(kF3, "[Version]\r\n");
+    m.boxAnswers = {IDCANCEL};
+
+    CUninstallDlg dlg;
+    dlg.m_nOsKind = OS_WIN9X;
+    dlg.OnOK();
+
+    ASSERT_EQ(1u, m.boxes.size());
+    EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
+    EXPECT_FALSE(m.KeyExists(usb));
+    EXPECT_FALSE(m.KeyExists(perf::Numbered("Modem", 9)));
+    EXPECT_TRUE(m.KeyExists(perf::Numbered("Usb", 4)));
+    unsigned long opens = 0;
+    for (const sim::Op& op : m.ops) {
+        if (op.call == "RegOpenKey")
+            ++opens;
+        else if (op.call == "RegDeleteTree")
+            opens += 8 * std::max(1ul, op.arg);
+    }
+    EXPECT_GE(7ul * 256 + 32, opens);
+}
