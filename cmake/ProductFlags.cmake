@@ -14,7 +14,10 @@ target_compile_options(kr_product_flags INTERFACE
     -ffunction-sections
     # Keep gcc from turning our own fill and copy loops back into calls to
     # memset and memcpy.
-    -fno-tree-loop-distribute-patterns)
+    -fno-tree-loop-distribute-patterns
+    # Optimised once more as a whole when the exe is linked (see below); the
+    # objects keep ordinary code too, which the test executables link.
+    -flto -ffat-lto-objects)
 
 # Links a product executable: our own entry code, no C runtime, only the
 # three system DLLs that every Windows 95 has, subsystem 4.0 so that Windows
@@ -29,7 +32,10 @@ function(kr_link_product_exe target)
         -Wl,--no-insert-timestamp
         -Wl,--build-id=none
         # Windows 95 to XP load an exe at its preferred base and ignore
-        # relocations; dropping them keeps the program within its 16 KiB.
-        -Wl,--disable-dynamicbase -Wl,--disable-reloc-section)
+        # relocations; dropping them keeps the program small.
+        -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
+        # The whole program at once: code of one room inlined into another,
+        # and what no path reaches dropped, for the oldest PCs' floppies.
+        -flto -Os -march=i486 -mtune=generic)
     target_link_libraries(${target} PRIVATE kernel32 user32 advapi32 gcc)
 endfunction()

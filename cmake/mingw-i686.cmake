@@ -8,6 +8,9 @@ set(MINGW_PREFIX i686-w64-mingw32)
 set(CMAKE_C_COMPILER ${MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
+# The archiver and indexer that know link-time optimisation's objects.
+set(CMAKE_AR ${MINGW_PREFIX}-gcc-ar-posix)
+set(CMAKE_RANLIB ${MINGW_PREFIX}-gcc-ranlib-posix)
 set(CMAKE_OBJDUMP ${MINGW_PREFIX}-objdump)
 set(CMAKE_STRIP ${MINGW_PREFIX}-strip)
 

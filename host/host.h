@@ -58,12 +58,18 @@ LONG HostRegQueryValue(HKEY hKey, const char* name, BYTE* buf, DWORD* pcb);
 
 void HostRegCloseKey(HKEY hKey);
 
-// Deletes the key at path together with every key below it, at any depth,
-// on every line of Windows, holding a bounded number of keys open. A key
-// below that cannot be deleted is passed over and the others still go; it
-// stays, and so do the keys above it. Returns 0 exactly when the key is gone;
-// 2 when it did not exist; another error code when it is still there (every
-// key below it that could be deleted is gone).
+// Deletes the key at path (shorter than MAX_PATH) together with every key
+// below it, on every line of Windows, holding a bounded number of keys open
+// (3, and 8 more on a path longer than one call can name). A key below that
+// cannot be deleted is passed over and the others still go; it stays, and so
+// do the keys above it: a key is never deleted while a key below it stays
+// (on 95/98/Me that would take it along). A key that answers 2 on open is
+// gone (or listed under a name that does not open again) and is passed over
+// as such. A key deeper than 16 KiB of path stays, as one that cannot be
+// deleted. The registry opens grow linearly with the keys (about three per
+// key). Returns 0 exactly when the key is gone, also when it went during the
+// deletion; 2 only when it did not exist; another error code (such as 5) when
+// it is still there (every key below it that could be deleted is gone).
 LONG HostRegDeleteTree(const char* path);
 
 // --- Files --------------------------------------------------------------------

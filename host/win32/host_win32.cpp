@@ -2,6 +2,7 @@
 // arguments the program has always used.
 #include "../host.h"
 #include "reg_tree.h"
+#include "win32_registry.h"
 
 DWORD HostGetVersion()
 {
@@ -33,29 +34,12 @@ void HostRegCloseKey(HKEY hKey)
     RegCloseKey(hKey);
 }
 
-namespace
-{
-
-// The registry as the tree walk of reg_tree.h uses it.
-struct Win32Registry {
-    LONG Open(HKEY hParent, const char* name, HKEY* phKey)
-    {
-        return RegOpenKeyExA(hParent, name, 0, KEY_ENUMERATE_SUB_KEYS, phKey);
-    }
-    LONG Enum(HKEY hKey, DWORD index, char* name, DWORD* pcch)
-    {
-        return RegEnumKeyExA(hKey, index, name, pcch, NULL, NULL, NULL, NULL);
-    }
-    LONG Delete(HKEY hParent, const char* name) { return RegDeleteKeyA(hParent, name); }
-    void Close(HKEY hKey) { RegCloseKey(hKey); }
-};
-
-} // namespace
-
 LONG HostRegDeleteTree(const char* path)
 {
-    Win32Registry reg;
-    return regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path);
+    // In zero-filled static data: the walk's path and counts take 32 KiB.
+    static regtree::Storage s_walk;
+    regtree::Win32Registry reg;
+    return regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path, s_walk);
 }
 
 bool HostFileExists(const char* path)

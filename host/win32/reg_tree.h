@@ -1,30 +1,41 @@
-// Deleting a registry key with every key below it, at any depth.
+// Deleting a registry key with every key below it.
 //
 // Windows 95/98/Me delete a key with its subtree, Wine's emulation of them
 // stops early when sibling sub-keys have names of equal or growing length,
 // and the NT line refuses a key that has sub-keys: so the sub-keys go first,
-// depth first, each through a handle to its parent. The NT line also opens at
-// most 32 levels in one call, so the walk opens one level at a time.
+// depth first, and a key is deleted only once nothing below it stays (on
+// 95/98/Me deleting it would take a key that has to stay along with it).
 //
-// Whatever the depth, the walk holds at most two keys open and a fixed amount
-// of stack: it keeps the current key and its parent, and when it has to climb
-// higher than that parent it closes both and walks down again from the top.
-// What it remembers of the tree is, per level, how many children could not be
-// deleted: those are passed over on the way down (the registry lists children
-// in a fixed order, so they are the first ones listed), and a key that keeps
-// such a child is not deleted either. Below the levels it counts, a failure
-// counts against the deepest counted ancestor, whose subtree is then left
-// whole: more is kept than strictly needed, and the walk still ends.
+// The walk keeps the path of the current key, from the registry's root, and
+// per level how many children it passed over and whether one of them stays:
+// the registry lists children in a fixed order, so those are the first ones
+// listed, and the walk goes down into the next one. It holds the current key
+// open while it lists it. To delete a key, look whether it is gone and open
+// its parent again, it names the key by its path below a key it holds open:
+// one call names at most MAX_PATH - 1 characters, so on a long path it keeps
+// a few keys open on the way down, each at most that far below the one
+// above, the nearest from the root first. Climbing above the ones it keeps,
+// it opens them again from the root. Every key of a tree is opened about
+// three times; a tree whose path fills many calls adds the reopenings, far
+// fewer than the keys while the names are short.
+//
+// A key whose path does not fit in kPathBytes is left with its subtree, and
+// the keys above it stay: the walk ends, and says the key is still there.
 //
 // A deletion counts only once the key no longer opens: a registry that
 // reports a key deleted and still lists it would otherwise be walked into
-// again and again.
+// again and again. A child that answers 2 on open is gone, or is listed under
+// a name that cannot be opened again (Wine lists characters outside the ANSI
+// code page as '?'): the walk lists its place once more (another child stands
+// there when it was deleted meanwhile) and passes it over when it answers 2
+// a second time. Such a child does not keep its parent: deleting the parent
+// then tells whether it is still there.
 //
 // The registry is a template parameter so that the walk can be tried against
 // a registry that misbehaves; the product uses Win32's (host_win32.cpp).
-//   LONG Open(HKEY hParent, const char* name, HKEY* phKey);   // one level down
+//   LONG Open(HKEY hParent, const char* path, HKEY* phKey);     // RegOpenKeyExA
 //   LONG Enum(HKEY hKey, DWORD index, char* name, DWORD* pcch); // RegEnumKeyExA
-//   LONG Delete(HKEY hParent, const char* name);               // RegDeleteKeyA
+//   LONG Delete(HKEY hParent, const char* path);                // RegDeleteKeyA
 //   void Close(HKEY hKey);
 #pragma once
 
@@ -33,169 +44,192 @@
 namespace regtree
 {
 
-// Levels below the key whose failed children are counted one by one.
-const int kCountedLevels = 512;
+// The longest path, from the registry's root, that the walk keeps: a chain
+// of more than 3000 keys with names of four characters.
+const int kPathBytes = 16384;
+// The most levels below the top key that the walk goes into.
+const int kLevels = 4096;
+// The keys it keeps open on the way down, as starting points for the calls
+// that name a key by its path.
+const int kAnchors = 8;
+// A level's count of children passed over, and the mark that one of them
+// stays. No key has 2^31 sub-keys: the count cannot run over.
+const DWORD kKept = 0x80000000;
+
+// The walk's memory: the program keeps it in zero-filled static data.
+struct Storage {
+    struct {
+        HKEY h;
+        int end; // where its path ends in path, at a backslash
+    } anchor[kAnchors];
+    DWORD level[kLevels];
+    char path[kPathBytes];
+};
 
 template <class Registry> class TreeWalk
 {
 public:
-    TreeWalk(Registry& reg, HKEY hTop, const char* path) : reg_(reg), hTop_(hTop), path_(path)
-    {
-        for (int i = 0; i < kCountedLevels; ++i)
-            skip_[i] = 0;
-        deepest_ = 0;
-        failure_ = ERROR_SUCCESS;
-    }
+    TreeWalk(Registry& reg, HKEY hRoot, Storage& s) : reg_(reg), hRoot_(hRoot), s_(s) {}
 
-    // 0 exactly when the key is gone; the registry's code when it could not
-    // be opened at the start (2 when it did not exist); another error code
-    // when it, or a key below it, is left.
-    LONG Run()
+    // 0 exactly when the key is gone, also when it went during the walk; the
+    // registry's code when it could not be opened at the start (2 when it did
+    // not exist, the only time 2 is returned); another error code when it is
+    // still there.
+    LONG Run(const char* top)
     {
-        bool started = false;
+        char* path = s_.path;
+        len_ = 0;
+        while ((path[len_] = top[len_]) != '\0')
+            if (++len_ == MAX_PATH)
+                return ERROR_FILENAME_EXCED_RANGE;
+        HKEY hKey;
+        LONG e = reg_.Open(hRoot_, path, &hKey);
+        if (e != ERROR_SUCCESS)
+            return e;
+        depth_ = 0;
+        s_.level[0] = 0;
+        held_ = first_ = 0;
+        failure_ = ERROR_ACCESS_DENIED; // until a call says why a key stays
+        int misses = 0;                 // answers of 2 at the current place of the listing
+        bool listing = true;
         for (;;) {
-            HKEY hKey;
-            LONG rc = reg_.Open(hTop_, path_, &hKey);
-            if (rc != ERROR_SUCCESS) {
-                if (!started)
-                    return rc;
-                // Gone meanwhile (the system deleted it with its last child).
-                return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
+            DWORD& level = s_.level[depth_];
+            if (listing) {
+                char* name = path + len_ + 1;
+                DWORD cch = kPathBytes - len_ - 1;
+                if (cch > MAX_PATH)
+                    cch = MAX_PATH;
+                e = reg_.Enum(hKey, level & ~kKept, name, &cch);
+                if (e == ERROR_SUCCESS) {
+                    HKEY hChild;
+                    LONG o = depth_ + 1 < kLevels ? reg_.Open(hKey, name, &hChild)
+                                                  : ERROR_FILENAME_EXCED_RANGE;
+                    if (o == ERROR_SUCCESS) {
+                        reg_.Close(hKey);
+                        hKey = hChild;
+                        path[len_] = '\\';
+                        len_ += 1 + cch;
+                        s_.level[++depth_] = 0;
+                        misses = 0;
+                        continue;
+                    }
+                    if (o == ERROR_FILE_NOT_FOUND && misses++ == 0)
+                        continue;
+                    misses = 0;
+                    // A child that cannot be opened cannot be emptied.
+                    if (o != ERROR_FILE_NOT_FOUND)
+                        level |= Fail(o);
+                    ++level;
+                    continue;
+                }
+                reg_.Close(hKey);
             }
-            started = true;
-            LONG result;
-            if (Descend(hKey, &result))
-                return result;
+
+            // The key's listing has ended with e. Unless something below it
+            // stays or could not be listed, it is deleted; then it is gone
+            // exactly when it no longer opens.
+            if (e != ERROR_NO_MORE_ITEMS)
+                level |= Fail(e);
+            bool stays = (level & kKept) != 0;
+            LONG o = Reach();
+            if (o == ERROR_SUCCESS) {
+                if (!stays)
+                    Fail(reg_.Delete(base_, rel_));
+                HKEY hLook;
+                o = reg_.Open(base_, rel_, &hLook);
+                if (o == ERROR_SUCCESS)
+                    reg_.Close(hLook);
+            }
+            bool gone = o == ERROR_FILE_NOT_FOUND;
+            if (!gone)
+                Fail(o);
+            // Reach gave back every key it held: they were all below the top.
+            if (depth_ == 0)
+                return gone ? ERROR_SUCCESS : failure_;
+
+            // Up to the parent, passing the key over when it stays, and on
+            // with the parent's listing. A parent that no longer opens is
+            // looked at as one whose listing failed: it may be gone too.
+            while (path[--len_] != '\\') {
+            }
+            path[len_] = '\0';
+            if (!gone)
+                s_.level[depth_ - 1] = (s_.level[depth_ - 1] + 1) | kKept;
+            --depth_;
+            e = Reach();
+            if (e == ERROR_SUCCESS)
+                e = reg_.Open(base_, rel_, &hKey);
+            listing = e == ERROR_SUCCESS;
         }
     }
 
 private:
-    // One walk down from the top. Returns true with the result when the key
-    // itself was dealt with; false when the walk has to start again.
-    bool Descend(HKEY hKey, LONG* pResult)
+    // Finds a key held open above the current one (path up to len_), base_,
+    // and the path that names the current one below it in one call, rel_.
+    // 0, or the code of an open on the way there that failed.
+    LONG Reach()
     {
-        HKEY hParent = hTop_; // NULL: given up on the way, the key's name is lost
-        const char* pszName = path_;
-        int depth = 0;
+        // The keys held at the current key or below it are no longer above it.
+        while (held_ > first_ && s_.anchor[(held_ - 1) & (kAnchors - 1)].end >= len_)
+            reg_.Close(s_.anchor[--held_ & (kAnchors - 1)].h);
+        // None above it held, and one further up given back: from the root.
+        if (held_ == first_)
+            held_ = first_ = 0;
         for (;;) {
-            DWORD cch = sizeof(child_);
-            LONG e = reg_.Enum(hKey, depth < kCountedLevels ? skip_[depth] : 0, child_, &cch);
-            if (e == ERROR_SUCCESS) {
-                HKEY hChild;
-                LONG o = reg_.Open(hKey, child_, &hChild);
-                if (o == ERROR_SUCCESS) {
-                    CloseParent(hParent);
-                    hParent = hKey;
-                    hKey = hChild;
-                    CopyName(name_, child_);
-                    pszName = name_;
-                    ++depth;
-                    continue;
-                }
-                // A child that cannot be opened cannot be emptied: it stays.
-                failure_ = o;
-                if (ChildDone(depth, false)) {
-                    reg_.Close(hKey);
-                    CloseParent(hParent);
-                    return false;
-                }
-                continue;
+            base_ = hRoot_;
+            int from = 0;
+            if (held_) {
+                base_ = s_.anchor[(held_ - 1) & (kAnchors - 1)].h;
+                from = s_.anchor[(held_ - 1) & (kAnchors - 1)].end + 1;
             }
-
-            // Every child the key could list is gone or passed over. A key
-            // whose children cannot all be listed, or that keeps one, stays.
-            bool deletable =
-                e == ERROR_NO_MORE_ITEMS && (depth >= kCountedLevels || skip_[depth] == 0);
-            if (e != ERROR_NO_MORE_ITEMS)
-                failure_ = e;
-            if (deletable && hParent == NULL) {
-                reg_.Close(hKey);
-                return false; // its parent is reached again from the top
-            }
-            reg_.Close(hKey);
-            bool gone = deletable && DeleteAndLook(hParent, pszName);
-            if (depth == 0) {
-                *pResult = gone ? ERROR_SUCCESS
-                                : (failure_ != ERROR_SUCCESS ? failure_ : ERROR_ACCESS_DENIED);
-                return true;
-            }
-            --depth;
-            // Without the parent's handle (given up on the way down), the
-            // walk goes on from the top; what it counted is kept.
-            if (ChildDone(depth, gone) || hParent == NULL) {
-                CloseParent(hParent);
-                return false;
-            }
-            hKey = hParent;
-            hParent = depth == 0 ? hTop_ : NULL;
-            pszName = depth == 0 ? path_ : NULL;
+            rel_ = s_.path + from;
+            if (len_ - from < MAX_PATH)
+                return ERROR_SUCCESS;
+            // One call further down: as far as it can name, to a backslash.
+            // Every name is shorter than MAX_PATH, so there is one.
+            int end = from + MAX_PATH - 1;
+            while (s_.path[end] != '\\')
+                --end;
+            s_.path[end] = '\0';
+            HKEY h;
+            LONG rc = reg_.Open(base_, rel_, &h);
+            s_.path[end] = '\\';
+            if (rc != ERROR_SUCCESS)
+                return rc;
+            if (held_ - first_ == kAnchors)
+                reg_.Close(s_.anchor[first_++ & (kAnchors - 1)].h);
+            s_.anchor[held_ & (kAnchors - 1)].h = h;
+            s_.anchor[held_ & (kAnchors - 1)].end = end;
+            ++held_;
         }
     }
 
-    bool DeleteAndLook(HKEY hParent, const char* pszName)
+    // What the walk reports when the key stays: the last code that showed a
+    // key staying (2 says nothing about a key that is still there). Returns
+    // the mark of a level that keeps a child.
+    DWORD Fail(LONG rc)
     {
-        LONG d = reg_.Delete(hParent, pszName);
-        if (d != ERROR_SUCCESS) {
-            failure_ = d;
-            return false;
-        }
-        HKEY hCheck;
-        LONG o = reg_.Open(hParent, pszName, &hCheck);
-        if (o == ERROR_FILE_NOT_FOUND)
-            return true;
-        if (o == ERROR_SUCCESS)
-            reg_.Close(hCheck);
-        failure_ = ERROR_ACCESS_DENIED;
-        return false;
-    }
-
-    // A child of the key at depth is done with: deleted, or left. What was
-    // counted below it is forgotten (the next child at its place is another
-    // key). Returns true when the walk must start again from the top: the
-    // failure was counted against an ancestor above the current key.
-    bool ChildDone(int depth, bool deleted)
-    {
-        int level = depth < kCountedLevels ? depth : kCountedLevels - 1;
-        if (!deleted)
-            ++skip_[level];
-        for (int i = level + 1; i <= deepest_; ++i)
-            skip_[i] = 0;
-        deepest_ = level;
-        return !deleted && level != depth;
-    }
-
-    // The parent the walk holds, if it holds one: not the top, which is
-    // the caller's.
-    void CloseParent(HKEY hParent)
-    {
-        if (hParent != NULL && hParent != hTop_)
-            reg_.Close(hParent);
-    }
-
-    static void CopyName(char* dst, const char* src)
-    {
-        // Both buffers are MAX_PATH bytes and src came back from RegEnumKeyExA
-        // with its zero inside them.
-        int i = 0;
-        while ((dst[i] = src[i]) != '\0' && i < MAX_PATH - 1)
-            ++i;
-        dst[MAX_PATH - 1] = '\0';
+        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND)
+            failure_ = rc;
+        return kKept;
     }
 
     Registry& reg_;
-    HKEY hTop_;
-    const char* path_;
-    DWORD skip_[kCountedLevels]; // children left, per level of the current path
-    int deepest_;                // skip_ beyond it are all 0
+    HKEY hRoot_;
+    Storage& s_;
+    HKEY base_; // what Reach found
+    const char* rel_;
+    int len_;   // the current key's path is s_.path up to here
+    int depth_; // its level below the top key
+    int held_;  // keys held on the way down, counted from the root: the
+    int first_; // ones from first_ on are open, in s_.anchor[i % kAnchors]
     LONG failure_;
-    char name_[MAX_PATH];  // the current key's name below its parent
-    char child_[MAX_PATH]; // the child being listed
 };
 
-template <class Registry> LONG DeleteTree(Registry& reg, HKEY hTop, const char* path)
+template <class Registry> LONG DeleteTree(Registry& reg, HKEY hRoot, const char* path, Storage& s)
 {
-    TreeWalk<Registry> walk(reg, hTop, path);
-    return walk.Run();
+    TreeWalk<Registry> walk(reg, hRoot, s);
+    return walk.Run(path);
 }
 
 } // namespace regtree

@@ -1,5 +1,6 @@
 // KR420Bench: figures for the OEM INF content scan and the host work of
-// detection. The scan's headline is its speed against a read of every byte
+// detection, and the time the Win32 host's key tree walk takes on the real
+// registry. The scan's headline is its speed against a read of every byte
 // of the same files, one at a time, built with the product's flags: the
 // floor of any reader that looks at each byte, and one that code placement
 // and load move as they move the scan. The plain per-offset rule, far
@@ -8,8 +9,8 @@
 // resolution nor a stray interruption decides it; the samples of the pieces
 // compared take turns, and each figure is the median of 21 with the lowest
 // and highest ratio beside it. It fails (exit 1) only when a result differs
-// from the plain rule or a host-work count differs from its formula; the
-// timings are figures, never a verdict.
+// from the plain rule, a host-work count differs from its formula or a key
+// tree is not deleted; the timings are figures, never a verdict.
 //
 //   KR420Bench.exe                  the figures; the last line is
 //                                   "scan speedup: N.N", the smaller of the
@@ -30,6 +31,8 @@
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
 #include "host/host.h"
+#include "host/win32/reg_tree.h"
+#include "host/win32/win32_registry.h"
 #include "tests/bench/byte_read.h"
 #include "tests/perf/inf_text.h"
 #include "tests/support/text.h"
@@ -317,6 +320,105 @@ int WriteOemCopies(const char* dir)
     return 0;
 }
 
+// --- Key trees: the walk of the Win32 host (reg_tree.h through Win32's
+// registry calls, as HostRegDeleteTree makes them) on the real registry, in
+// a key of this process below HKEY_LOCAL_MACHINE\\Software.
+
+std::string BenchKey(const char* what)
+{
+    return "Software\\KR420Bench-" + std::to_string(GetCurrentProcessId()) + "\\" + what;
+}
+
+// A chain of levels keys named 0000 below path, or wide keys 0000.. side by
+// side: created one level a call, as Windows creates at most 32 in one.
+bool BuildTree(const std::string& path, int levels, int wide)
+{
+    HKEY h;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &h,
+                        NULL) != ERROR_SUCCESS)
+        return false;
+    bool ok = true;
+    for (int i = 0; ok && i < wide; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "%04d", i);
+        HKEY hChild;
+        ok = RegCreateKeyExA(h, name, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hChild, NULL) ==
+             ERROR_SUCCESS;
+        if (ok)
+            RegCloseKey(hChild);
+    }
+    for (int i = 0; ok && i < levels; ++i) {
+        HKEY hChild;
+        ok = RegCreateKeyExA(h, "0000", 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hChild, NULL) ==
+             ERROR_SUCCESS;
+        RegCloseKey(h);
+        h = hChild;
+    }
+    if (ok)
+        RegCloseKey(h);
+    return ok;
+}
+
+// Seconds the walk takes to delete the tree at path; negative when it does
+// not report it gone or it is still there.
+double TimeDeleteTree(const std::string& path)
+{
+    static regtree::Storage storage;
+    regtree::Win32Registry reg;
+    double t0 = Now();
+    LONG rc = regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path.c_str(), storage);
+    double t = Now() - t0;
+    HKEY h;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &h) == ERROR_SUCCESS) {
+        RegCloseKey(h);
+        return -1;
+    }
+    return rc == ERROR_SUCCESS ? t : -1;
+}
+
+// The chain of 1000 levels against 1000 keys side by side below one key:
+// the same number of keys, so with opens growing with the keys alone the
+// ratio stays small. Returns the ratio, 0 when a tree was not deleted.
+double CompareKeyTrees()
+{
+    const int kTreeSamples = 7;
+    const std::string chain = BenchKey("Chain"), wide = BenchKey("Wide");
+    std::vector<double> c, w, ratios;
+    for (int s = 0; s < kTreeSamples; ++s) {
+        if (!BuildTree(chain, 1000, 0) || !BuildTree(wide, 0, 1000)) {
+            Fail("cannot create the key trees below " + BenchKey(""));
+            return 0;
+        }
+        double tc = TimeDeleteTree(chain);
+        double tw = TimeDeleteTree(wide);
+        if (tc < 0 || tw < 0) {
+            Fail("the key tree walk left a tree below " + BenchKey(""));
+            return 0;
+        }
+        c.push_back(tc);
+        w.push_back(tw);
+        ratios.push_back(tc / tw);
+    }
+    double ratio = Median(ratios);
+    std::printf("\nKey trees, the Win32 host's walk on the real registry, %d samples each:\n",
+                kTreeSamples);
+    std::printf("  chain of 1000 levels %.1f ms, 1000 keys side by side %.1f ms\n"
+                "    ratio %.2f (lowest %.2f, highest %.2f)\n",
+                Median(c) * 1e3, Median(w) * 1e3, ratio,
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    // Once, the deeper chain that grows with the square of the depth when
+    // the walk descends again from the top for each level.
+    const std::string deep = BenchKey("Deep");
+    double td = BuildTree(deep, 2000, 0) ? TimeDeleteTree(deep) : -1;
+    if (td < 0)
+        Fail("the key tree walk left the chain of 2000 levels");
+    else
+        std::printf("  chain of 2000 levels %.1f ms\n", td * 1e3);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, BenchKey("").substr(0, BenchKey("").size() - 1).c_str());
+    return ratio;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -430,11 +532,14 @@ int main(int argc, char** argv)
             Fail(std::string("host operations of DetectOnNt5, ") + w.name);
     }
 
+    double treeRatio = CompareKeyTrees();
+
     if (g_failures)
         std::printf("\n%d result(s) differ: see FAILED above\n", g_failures);
     std::printf("\nscan against the byte read: ANSI %.1f, UTF-16 %.1f;"
                 " against the plain rule: ANSI %.1f, UTF-16 %.1f\n",
                 rAnsi, rWide, rPlainAnsi, rPlainWide);
+    std::printf("key tree ratio, chain of 1000 to 1000 side by side: %.2f\n", treeRatio);
     std::printf("scan speedup: %.1f\n", std::min(rAnsi, rWide));
     return g_failures ? 1 : 0;
 }

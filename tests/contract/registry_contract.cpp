@@ -223,5 +223,22 @@ TEST_F(HostContract, DeleteTreeOfAMissingKeyGives2)
     EXPECT_TRUE(S().KeyExists("Present"));
 }
 
+// A listed child that does not open by the name the listing gives: the walk
+// passes it over and its siblings go; the key stays, with a code other than
+// 2, as the system refuses to delete it (Wine does so in its 95/98/Me mode
+// too; Windows 95/98/Me list names in the ANSI code page).
+TEST_F(HostContract, DeleteTreePassesOverAChildThatDoesNotOpen)
+{
+    S().AddKey("Tree\\0000\\Settings");
+    S().AddKey("Tree\\0001");
+    S().AddUnlistableKey("Tree\\0000");
+    S().AddKey("Tree2");
+    EXPECT_EQ(ERROR_ACCESS_DENIED, HostRegDeleteTree(S().Key("Tree").c_str()));
+    EXPECT_FALSE(S().KeyExists("Tree\\0000\\Settings"));
+    EXPECT_FALSE(S().KeyExists("Tree\\0001"));
+    EXPECT_TRUE(S().KeyExists("Tree\\0000"));
+    EXPECT_TRUE(S().KeyExists("Tree2"));
+}
+
 } // namespace
 } // namespace contract

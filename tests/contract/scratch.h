@@ -46,6 +46,10 @@ public:
     // at a time, as Windows opens at most 32 levels in one call.
     virtual void AddChain(const std::string& rel, int levels, const std::string& name,
                           Here at = Here()) = 0;
+    // A key below rel that RegEnumKeyExA lists under a name that does not
+    // open: its name has a character outside the ANSI code page, which the
+    // listing turns into '?'.
+    virtual void AddUnlistableKey(const std::string& rel, Here at = Here()) = 0;
 
     virtual void AddFolder(const std::string& rel, Here at = Here()) = 0;
     virtual void AddFile(const std::string& rel, const std::string& bytes, Here at = Here()) = 0;

@@ -45,6 +45,11 @@ public:
         machine_.AddKey(path);
     }
 
+    void AddUnlistableKey(const std::string& rel, Here) override
+    {
+        machine_.UnnameKey(Key(rel) + "\\unlistable");
+    }
+
     void AddFolder(const std::string& rel, Here) override
     {
         for (std::string p = rel; !p.empty(); p = Parent(p))

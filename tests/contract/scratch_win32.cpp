@@ -31,17 +31,25 @@ std::string Describe(const char* what, const std::string& name, DWORD error)
     return std::string(what) + " " + name + code;
 }
 
+std::wstring Wide(const std::string& s)
+{
+    std::vector<WCHAR> w(s.size() + 1);
+    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), static_cast<int>(w.size()));
+    return w.data();
+}
+
 // Deletes a key's sub-keys depth first, then the key: Windows NT refuses a
-// key that still has sub-keys.
-LONG DeleteKeyAndBelow(HKEY hParent, const std::string& name)
+// key that still has sub-keys. Through the wide calls, so that a name the
+// ANSI listing cannot give back goes too.
+LONG DeleteKeyAndBelow(HKEY hParent, const std::wstring& name)
 {
     HKEY h;
-    LONG rc = RegOpenKeyExA(hParent, name.c_str(), 0, KEY_READ, &h);
+    LONG rc = RegOpenKeyExW(hParent, name.c_str(), 0, KEY_READ, &h);
     if (rc != ERROR_SUCCESS)
         return rc;
     for (;;) {
-        char child[MAX_PATH];
-        if (RegEnumKeyA(h, 0, child, sizeof(child)) != ERROR_SUCCESS)
+        WCHAR child[MAX_PATH];
+        if (RegEnumKeyW(h, 0, child, MAX_PATH) != ERROR_SUCCESS)
             break;
         rc = DeleteKeyAndBelow(h, child);
         if (rc != ERROR_SUCCESS) {
@@ -50,7 +58,7 @@ LONG DeleteKeyAndBelow(HKEY hParent, const std::string& name)
         }
     }
     RegCloseKey(h);
-    return RegDeleteKeyA(hParent, name.c_str());
+    return RegDeleteKeyW(hParent, name.c_str());
 }
 
 // Removes a folder with everything in it, read-only files too.
@@ -160,6 +168,20 @@ public:
         RegCloseKey(h);
     }
 
+    void AddUnlistableKey(const std::string& rel, Here at) override
+    {
+        // U+0101, Latin small a with macron: not in code page 932 or 1252.
+        std::wstring path = Wide(Key(rel)) + L"\\unlist\u0101ble";
+        HKEY h;
+        LONG rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
+                                  NULL, &h, NULL);
+        if (rc != ERROR_SUCCESS) {
+            ADD_FAILURE_AT(at.file, at.line) << Describe("cannot create key below", Key(rel), rc);
+            return;
+        }
+        RegCloseKey(h);
+    }
+
     void SetValue(const std::string& rel, const std::string& name, DWORD type,
                   const std::string& bytes, Here at) override
     {
@@ -252,7 +274,7 @@ public:
     {
         CloseHeld();
         DeleteFolder(Path(""));
-        DeleteKeyAndBelow(HKEY_LOCAL_MACHINE, Key(""));
+        DeleteKeyAndBelow(HKEY_LOCAL_MACHINE, Wide(Key("")));
         return !KeyExists("") && GetFileAttributesA(Path("").c_str()) == INVALID_FILE_ATTRIBUTES;
     }
 

@@ -102,6 +102,12 @@ void Machine::DenyKey(const std::string& path)
     keys_[Fold(path)].denied = true;
 }
 
+void Machine::UnnameKey(const std::string& path)
+{
+    AddKey(path);
+    keys_[Fold(path)].unnamed = true;
+}
+
 File& Machine::AddFile(const std::string& path, const std::string& bytes)
 {
     AddFolder(Parent(path));
@@ -221,28 +227,31 @@ LONG Machine::DeleteTree(const std::string& path)
         return ERROR_ACCESS_DENIED;
     // As the host walks the tree on Windows: a key that may not be deleted
     // stays, with everything below it (it cannot be opened to be emptied)
-    // and every key above it; all the others go.
+    // and every key above it; all the others go. A key listed under a name
+    // that does not open is passed over, and its parent's deletion is then
+    // refused, on both lines under Wine: it stays like one that may not be
+    // deleted.
     auto below = [](const std::string& k, const std::string& top) {
         return k.compare(0, top.size() + 1, top + "\\") == 0;
     };
-    std::vector<std::string> subtree, denied;
+    std::vector<std::string> subtree, kept;
     for (const auto& k : keys_)
         if (k.first == lower || below(k.first, lower)) {
             subtree.push_back(k.first);
-            if (k.second.denied)
-                denied.push_back(k.first);
+            if (k.second.denied || k.second.unnamed)
+                kept.push_back(k.first);
         }
-    bool kept = false;
+    bool stays = false;
     for (const std::string& k : subtree) {
-        bool stays = false;
-        for (const std::string& d : denied)
-            stays = stays || k == d || below(d, k) || below(k, d);
-        if (stays)
-            kept = true;
+        bool keep = false;
+        for (const std::string& d : kept)
+            keep = keep || k == d || below(d, k) || below(k, d);
+        if (keep)
+            stays = true;
         else
             keys_.erase(k);
     }
-    return kept ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    return stays ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
 }
 
 DWORD Machine::GetFileAttributes(const std::string& path, DWORD* pError)

@@ -78,6 +78,10 @@ public:
     bool ValueExists(const std::string& key, const std::string& name) const;
     std::vector<std::string> Keys() const; // every key, sorted case-insensitively
     void DenyKey(const std::string& path); // open and delete fail with 5
+    // Listed by RegEnumKeyExA under a name that does not open again (Wine
+    // shows characters outside the ANSI code page as '?'): a key tree
+    // deletion passes it over, and the keys above it stay (see DeleteTree).
+    void UnnameKey(const std::string& path);
 
     // --- Files (case-insensitive paths). A file's folders exist from when it
     // is added on, and so do the Windows and system directories and the INF
@@ -127,6 +131,7 @@ public:
         std::string path;
         std::map<std::string, std::pair<std::string, Value>> values; // lower name -> (name, value)
         bool denied = false;
+        bool unnamed = false;
     };
     KeyData* FindKey(const std::string& path);
     LONG OpenKey(const std::string& path, HKEY* phKey);

@@ -1,12 +1,15 @@
 // The tree walk that deletes a key with everything below it, against a
-// registry of the test's own that can refuse, fail and lie: how deep or wide
-// the tree is, and whatever the registry answers, the walk ends, holds few
-// keys open, deletes what can be deleted and says whether the key is gone.
+// registry of the test's own that can refuse, fail, lie, lose keys during the
+// walk and delete as the NT line or as Windows 95/98/Me does: how deep or
+// wide the tree is, and whatever the registry answers, the walk ends within
+// a bound on calls, holds few keys open, deletes what can be deleted and says
+// whether the key is gone.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,7 +29,9 @@ std::string Lower(std::string s)
 }
 
 // A registry as the NT line keeps it: children listed in name order, a key
-// with children refused by Delete, one level or a path per Open.
+// with children refused by Delete, one level or a path per Open and Delete,
+// of fewer than MAX_PATH characters. With win9x, Delete takes a key with its
+// subtree, as RegDeleteKeyA does on Windows 95/98/Me.
 class FakeRegistry
 {
 public:
@@ -38,6 +43,8 @@ public:
         bool denyDelete = false;  // Delete fails with 5
         bool lieOnDelete = false; // Delete says 0 and the key stays
         bool enumFails = false;   // listing its children fails with 1010
+        bool unnamed = false;     // listed under a name that does not open (2)
+        bool gone = false;        // deleted by someone else: its handles answer 1018
     };
 
     FakeRegistry() { root_.name = "HKLM"; }
@@ -93,10 +100,23 @@ public:
         return c;
     }
 
+    // Someone else deletes n with its subtree at the walk's call number at.
+    void VanishAt(Node* n, unsigned long at)
+    {
+        vanish_ = n;
+        vanishAt_ = at;
+    }
+
     // --- What the walk calls.
     LONG Open(HKEY hParent, const char* name, HKEY* phKey)
     {
-        ++calls;
+        if (!Call())
+            return ERROR_ACCESS_DENIED;
+        ++opens;
+        if (GoneHandle(hParent))
+            return ERROR_KEY_DELETED;
+        if (std::strlen(name) >= MAX_PATH)
+            return ERROR_MORE_DATA; // as Wine answers a path it cannot take
         Node* n = Below(hParent, name);
         if (n == nullptr)
             return ERROR_FILE_NOT_FOUND;
@@ -110,10 +130,13 @@ public:
     }
     LONG Enum(HKEY hKey, DWORD index, char* name, DWORD* pcch)
     {
-        ++calls;
+        if (!Call())
+            return ERROR_ACCESS_DENIED;
         Node* n = NodeOf(hKey);
         if (n == nullptr)
             return ERROR_INVALID_HANDLE;
+        if (n->gone)
+            return ERROR_KEY_DELETED;
         if (n->enumFails)
             return ERROR_BADKEY;
         if (index >= n->kids.size())
@@ -128,37 +151,75 @@ public:
     }
     LONG Delete(HKEY hParent, const char* name)
     {
-        ++calls;
+        if (!Call())
+            return ERROR_ACCESS_DENIED;
+        if (GoneHandle(hParent))
+            return ERROR_KEY_DELETED;
+        if (std::strlen(name) >= MAX_PATH)
+            return ERROR_MORE_DATA;
         Node* n = Below(hParent, name);
         if (n == nullptr)
             return ERROR_FILE_NOT_FOUND;
         if (n->lieOnDelete)
             return ERROR_SUCCESS;
-        if (n->denyDelete || !n->kids.empty())
+        if (n->denyDelete || (!win9x && !n->kids.empty()))
             return ERROR_ACCESS_DENIED;
         for (const auto& h : open_)
-            EXPECT_NE(n, h.second) << "a key is deleted while the walk holds it open";
-        auto& kids = n->parent->kids;
-        kids.erase(std::find_if(kids.begin(), kids.end(),
-                                [n](const std::unique_ptr<Node>& k) { return k.get() == n; }));
+            for (const Node* a = h.second; a != nullptr; a = a->parent)
+                EXPECT_NE(n, a) << "a key is deleted while the walk holds it or a key below it";
+        Detach(n);
         return ERROR_SUCCESS;
     }
     void Close(HKEY hKey)
     {
-        ++calls;
+        Call();
         EXPECT_EQ(1u, open_.erase(hKey)) << "a handle closed that was not open";
     }
 
     size_t OpenNow() const { return open_.size(); }
+    bool win9x = false;
     size_t maxOpen = 0;
     unsigned long calls = 0;
+    unsigned long opens = 0;
 
 private:
+    // Returns false once the walk has run over every bound a test sets:
+    // from then on every call fails, which ends a walk that would loop.
+    bool Call()
+    {
+        if (++calls == vanishAt_ && vanish_ != nullptr && !vanish_->gone)
+            Detach(vanish_);
+        if (calls == kCallLimit)
+            ADD_FAILURE() << "the walk goes on past " << kCallLimit << " calls";
+        return calls < kCallLimit;
+    }
+    static const unsigned long kCallLimit = 1000000;
+    // Takes n out of the tree; its handles stay valid as the system's do.
+    void Detach(Node* n)
+    {
+        auto& kids = n->parent->kids;
+        auto it = std::find_if(kids.begin(), kids.end(),
+                               [n](const std::unique_ptr<Node>& k) { return k.get() == n; });
+        graveyard_.push_back(std::move(*it));
+        kids.erase(it);
+        MarkGone(n);
+    }
+    static void MarkGone(Node* n)
+    {
+        n->gone = true;
+        for (const auto& k : n->kids)
+            MarkGone(k.get());
+    }
+    bool GoneHandle(HKEY h)
+    {
+        Node* n = NodeOf(h);
+        return n != nullptr && n->gone;
+    }
     static Node* Child(Node* n, const std::string& name)
     {
         const std::string lower = Lower(name);
         for (const auto& k : n->kids)
-            if (k->name.size() == name.size() && Lower(k->name) == lower)
+            if (!k->unnamed && k->name.size() == name.size() && Lower(k->name) == lower)
                 return k.get();
         return nullptr;
     }
@@ -191,56 +252,104 @@ private:
     Node root_;
     std::map<HKEY, Node*> open_;
     unsigned nextHandle_ = 0x1000;
+    std::vector<std::unique_ptr<Node>> graveyard_;
+    Node* vanish_ = nullptr;
+    unsigned long vanishAt_ = 0;
 };
 
 const char kTop[] = "ENUM\\USB\\VID_0D5A&PID_0213";
+const char kNeighbour[] = "ENUM\\USB\\VID_0D5A&PID_0214\\0000";
+
+// The registry's two ways of deleting a key.
+struct Line {
+    const char* what;
+    bool win9x;
+};
+const Line kLines[] = {{"NT line", false}, {"95/98/Me", true}};
 
 // Runs the walk and checks what holds for every run: it ended, it gave back
-// every handle, and it never held more than the key, its parent and one
-// look at a deleted key.
+// every handle, and it held at most the key, a child and one look at a key,
+// and on a path longer than one call can name, the keys it starts from.
 LONG DeleteTree(FakeRegistry& reg, const char* path = kTop)
 {
-    LONG rc = regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path);
+    static regtree::Storage storage;
+    LONG rc = regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path, storage);
     EXPECT_EQ(0u, reg.OpenNow()) << "handles left open";
-    EXPECT_LE(reg.maxOpen, 3u) << "keys held open at once";
+    EXPECT_LE(reg.maxOpen, 3u + regtree::kAnchors) << "keys held open at once";
     return rc;
 }
 
-TEST(RegTree, DeletesTreesOfAnyShape)
+// A chain of levels keys with names of chars characters below n, each name
+// the one before it with its last character moved on.
+FakeRegistry::Node* AddNamedChain(FakeRegistry& reg, FakeRegistry::Node* n, int levels,
+                                  size_t chars)
+{
+    for (int i = 0; i < levels; ++i)
+        n = reg.AddBelow(n, std::string(chars - 1, 'k') + static_cast<char>('a' + i % 26));
+    return n;
+}
+
+TEST(RegTree, DeletesTreesOfAnyShapeWithAFewOpensPerKey)
 {
     struct Shape {
         const char* what;
         void (*build)(FakeRegistry&);
+        size_t maxOpen; // keys held at once
     };
     const Shape shapes[] = {
-        {"a leaf", [](FakeRegistry& r) { r.Add(kTop); }},
+        {"a leaf", [](FakeRegistry& r) { r.Add(kTop); }, 2},
         {"8000 children",
          [](FakeRegistry& r) {
              FakeRegistry::Node* top = r.Add(kTop);
              for (int i = 0; i < 8000; ++i)
                  r.AddBelow(top, std::to_string(10000 + i)); // in name order
-         }},
-        {"a chain of 600 levels, deeper than the levels counted",
-         [](FakeRegistry& r) { r.AddChain(kTop, 600); }},
-        {"a chain with children at every level",
+         },
+         3},
+        {"a chain of 3000 levels", [](FakeRegistry& r) { r.AddChain(kTop, 3000); },
+         3 + regtree::kAnchors},
+        {"a chain of 60 levels of 250-character names",
+         [](FakeRegistry& r) { AddNamedChain(r, r.Add(kTop), 60, 250); }, 3 + regtree::kAnchors},
+        {"a chain of 200 levels of 60-character names with two leaves at every level",
          [](FakeRegistry& r) {
              FakeRegistry::Node* n = r.Add(kTop);
-             for (int i = 0; i < 40; ++i) {
+             for (int i = 0; i < 200; ++i) {
                  r.AddBelow(n, "a");
-                 n = r.AddBelow(n, "b");
-                 r.AddBelow(n, "c");
+                 n = r.AddBelow(n, std::string(60, 'b'));
+                 r.AddBelow(n->parent, "c");
              }
-         }},
+         },
+         3 + regtree::kAnchors},
+        {"a chain of 400 levels ending in 500 leaves",
+         [](FakeRegistry& r) {
+             FakeRegistry::Node* n = r.AddChain(kTop, 400);
+             for (int i = 0; i < 500; ++i)
+                 r.AddBelow(n, std::to_string(1000 + i));
+         },
+         3 + regtree::kAnchors},
+        {"40 chains of 100 levels side by side",
+         [](FakeRegistry& r) {
+             FakeRegistry::Node* top = r.Add(kTop);
+             for (int i = 0; i < 40; ++i)
+                 AddNamedChain(r, r.AddBelow(top, std::to_string(10 + i)), 100, 8);
+         },
+         3 + regtree::kAnchors},
     };
-    for (const Shape& s : shapes) {
-        SCOPED_TRACE(s.what);
-        FakeRegistry reg;
-        reg.Add("ENUM\\USB\\VID_0D5A&PID_0214\\0000"); // a neighbour
-        s.build(reg);
-        EXPECT_EQ(ERROR_SUCCESS, DeleteTree(reg));
-        EXPECT_EQ(nullptr, reg.Find(kTop));
-        EXPECT_NE(nullptr, reg.Find("ENUM\\USB\\VID_0D5A&PID_0214\\0000"));
-    }
+    for (const Line& line : kLines)
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(std::string(line.what) + ", " + s.what);
+            FakeRegistry reg;
+            reg.win9x = line.win9x;
+            reg.Add(kNeighbour);
+            s.build(reg);
+            const size_t keys = reg.Count(reg.Find(kTop));
+            EXPECT_EQ(ERROR_SUCCESS, DeleteTree(reg));
+            EXPECT_EQ(nullptr, reg.Find(kTop));
+            EXPECT_NE(nullptr, reg.Find(kNeighbour));
+            // Opens grow with the keys, not with the depth times the keys.
+            EXPECT_LE(reg.opens, 8 * keys) << keys << " keys";
+            EXPECT_LE(reg.calls, 18 * keys) << keys << " keys";
+            EXPECT_LE(reg.maxOpen, s.maxOpen);
+        }
 }
 
 TEST(RegTree, MissingOrClosedTopIsReportedAsTheRegistryAnswers)
@@ -264,19 +373,23 @@ FakeRegistry::Node* BuildNine(FakeRegistry& reg)
     return top;
 }
 
-TEST(RegTree, WhatCannotGoStaysAndEverythingElseGoes)
+// On both lines: what stays keeps its parent and the top, the rest goes. On
+// 95/98/Me a Delete of the parent of a key that stays would take it along.
+TEST(RegTree, WhatCannotGoStaysWithItsAncestorsAndEverythingElseGoes)
 {
     struct Fault {
         const char* what;
         const char* key; // below the top
         void (*apply)(FakeRegistry::Node*);
         std::vector<const char*> left; // below the top, besides the top itself
+        LONG rc;
     };
     const Fault faults[] = {
         {"a grandchild that may not be deleted",
          "b\\2",
          [](FakeRegistry::Node* n) { n->denyDelete = true; },
-         {"b", "b\\2"}},
+         {"b", "b\\2"},
+         ERROR_ACCESS_DENIED},
         {"a grandchild that cannot be opened, with a key below it",
          "b\\2",
          [](FakeRegistry::Node* n) {
@@ -285,42 +398,47 @@ TEST(RegTree, WhatCannotGoStaysAndEverythingElseGoes)
              n->kids.back()->name = "x";
              n->kids.back()->parent = n;
          },
-         {"b", "b\\2", "b\\2\\x"}},
+         {"b", "b\\2", "b\\2\\x"},
+         ERROR_ACCESS_DENIED},
         {"a child whose children cannot be listed",
          "a",
          [](FakeRegistry::Node* n) { n->enumFails = true; },
-         {"a", "a\\1", "a\\2", "a\\3"}},
+         {"a", "a\\1", "a\\2", "a\\3"},
+         ERROR_BADKEY},
         {"a grandchild that the registry says it deleted and keeps",
          "c\\1",
          [](FakeRegistry::Node* n) { n->lieOnDelete = true; },
-         {"c", "c\\1"}},
+         {"c", "c\\1"},
+         ERROR_ACCESS_DENIED},
         {"the first and the last grandchild may not be deleted",
          "a\\1",
          [](FakeRegistry::Node* n) {
              n->denyDelete = true;
              n->parent->parent->kids.back()->kids.back()->denyDelete = true;
          },
-         {"a", "a\\1", "c", "c\\3"}},
+         {"a", "a\\1", "c", "c\\3"},
+         ERROR_ACCESS_DENIED},
     };
-    for (const Fault& f : faults) {
-        SCOPED_TRACE(f.what);
-        FakeRegistry reg;
-        BuildNine(reg);
-        f.apply(reg.Find(std::string(kTop) + "\\" + f.key));
-        EXPECT_NE(ERROR_SUCCESS, DeleteTree(reg));
-        ASSERT_NE(nullptr, reg.Find(kTop));
-        EXPECT_EQ(f.left.size() + 1, reg.Count(reg.Find(kTop))) << "keys left, the top with them";
-        for (const char* k : f.left)
-            EXPECT_NE(nullptr, reg.Find(std::string(kTop) + "\\" + k)) << k;
-    }
+    for (const Line& line : kLines)
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(std::string(line.what) + ", " + f.what);
+            FakeRegistry reg;
+            reg.win9x = line.win9x;
+            BuildNine(reg);
+            f.apply(reg.Find(std::string(kTop) + "\\" + f.key));
+            EXPECT_EQ(f.rc, DeleteTree(reg));
+            ASSERT_NE(nullptr, reg.Find(kTop));
+            EXPECT_EQ(f.left.size() + 1, reg.Count(reg.Find(kTop)))
+                << "keys left, the top with them";
+            for (const char* k : f.left)
+                EXPECT_NE(nullptr, reg.Find(std::string(kTop) + "\\" + k)) << k;
+        }
 }
 
-TEST(RegTree, AFailureBelowTheCountedLevelsKeepsTheDeepestCountedAncestor)
+TEST(RegTree, AFailureDeepDownKeepsItsAncestorsAlone)
 {
     // A chain of 600 levels whose last key may not be deleted, with a leaf
-    // beside it at level 100 and at level 550. Above the levels counted one
-    // by one, the leaf still goes; below them the walk cannot tell failed
-    // keys apart, and the ancestor at the last counted level stays whole.
+    // beside it at level 100 and at level 550: both leaves go.
     FakeRegistry reg;
     FakeRegistry::Node* n = reg.Add(std::string(kTop) + "\\deep");
     FakeRegistry::Node* early = nullptr;
@@ -334,26 +452,112 @@ TEST(RegTree, AFailureBelowTheCountedLevelsKeepsTheDeepestCountedAncestor)
     reg.AddBelow(early, "z");
     reg.AddBelow(late, "z");
     reg.AddChain(std::string(kTop) + "\\other", 20);
-    EXPECT_NE(ERROR_SUCCESS, DeleteTree(reg));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, DeleteTree(reg));
     EXPECT_EQ(nullptr, reg.Find(std::string(kTop) + "\\other"));
     EXPECT_EQ(1u, early->kids.size()) << "the leaf at level 100 went";
-    EXPECT_EQ(2u, late->kids.size()) << "the leaf at level 550 stayed with its ancestor";
-    EXPECT_EQ(603u, reg.Count(reg.Find(kTop))) << "the top, the chain and the late leaf";
+    EXPECT_EQ(1u, late->kids.size()) << "the leaf at level 550 went";
+    EXPECT_EQ(602u, reg.Count(reg.Find(kTop))) << "the top and the chain";
+}
+
+TEST(RegTree, AKeyDeeperThanItsPathCanHoldStaysAndTheRestGoes)
+{
+    // 3500 levels of "0000" take more than the walk's path holds.
+    for (const Line& line : kLines) {
+        SCOPED_TRACE(line.what);
+        FakeRegistry reg;
+        reg.win9x = line.win9x;
+        FakeRegistry::Node* deep = reg.AddChain(std::string(kTop) + "\\deep", 3500);
+        reg.AddChain(std::string(kTop) + "\\other", 20);
+        LONG rc = DeleteTree(reg);
+        EXPECT_NE(ERROR_SUCCESS, rc);
+        EXPECT_NE(ERROR_FILE_NOT_FOUND, rc);
+        EXPECT_NE(nullptr, reg.Find(kTop));
+        EXPECT_FALSE(deep->gone);
+        EXPECT_EQ(nullptr, reg.Find(std::string(kTop) + "\\other"));
+        EXPECT_LE(reg.opens, 8u * 3522);
+    }
+}
+
+// Keys that answer 2 when the walk opens them: gone meanwhile, or listed
+// under a name that does not open again. Either way the walk goes on with
+// the others, and says 2 only of a top that was never there.
+TEST(RegTree, AChildThatAnswers2OnOpenIsPassedOverAndTheOthersGo)
+{
+    for (const Line& line : kLines) {
+        SCOPED_TRACE(line.what);
+        FakeRegistry reg;
+        reg.win9x = line.win9x;
+        BuildNine(reg);
+        reg.Add(std::string(kTop) + "\\b\\2\\x")->unnamed = true;
+        reg.Find(std::string(kTop) + "\\c")->unnamed = true; // with its three
+        LONG rc = DeleteTree(reg);
+        if (line.win9x) {
+            // Deleting the parent takes the unnamed key along.
+            EXPECT_EQ(ERROR_SUCCESS, rc);
+            EXPECT_EQ(nullptr, reg.Find(kTop));
+        } else {
+            // The parent's Delete is refused: it and the top stay.
+            EXPECT_EQ(ERROR_ACCESS_DENIED, rc);
+            FakeRegistry::Node* top = reg.Find(kTop);
+            ASSERT_NE(nullptr, top);
+            EXPECT_EQ(8u, reg.Count(top)) << "the top, b, b\\2, x, c and c's three";
+            EXPECT_NE(nullptr, reg.Find(std::string(kTop) + "\\b\\2"));
+            EXPECT_EQ(nullptr, reg.Find(std::string(kTop) + "\\a"));
+        }
+        EXPECT_LE(reg.calls, 200u);
+    }
+}
+
+// At every moment of the walk, someone else deletes a key: the top, a child
+// with its subtree, or a leaf. The walk ends within its bound and the top is
+// gone, which it reports as 0.
+TEST(RegTree, AKeyThatVanishesDuringTheWalkCountsAsGone)
+{
+    const char* const vanishing[] = {"", "\\b", "\\b\\2", "\\c\\3"};
+    for (const Line& line : kLines)
+        for (const char* rel : vanishing) {
+            unsigned long undisturbed;
+            {
+                FakeRegistry reg;
+                reg.win9x = line.win9x;
+                BuildNine(reg);
+                DeleteTree(reg);
+                undisturbed = reg.calls;
+            }
+            // From the second call on: the first is the open of the top.
+            for (unsigned long at = 2; at <= undisturbed; ++at) {
+                SCOPED_TRACE(std::string(line.what) + ", " + kTop + rel + " at call " +
+                             std::to_string(at));
+                FakeRegistry reg;
+                reg.win9x = line.win9x;
+                BuildNine(reg);
+                reg.Add(kNeighbour);
+                reg.VanishAt(reg.Find(std::string(kTop) + rel), at);
+                EXPECT_EQ(ERROR_SUCCESS, DeleteTree(reg));
+                EXPECT_EQ(nullptr, reg.Find(kTop));
+                EXPECT_NE(nullptr, reg.Find(kNeighbour));
+                EXPECT_LE(reg.calls, undisturbed + 12);
+            }
+        }
 }
 
 TEST(RegTree, ARegistryThatAlwaysLiesStillEnds)
 {
-    FakeRegistry reg;
-    BuildNine(reg);
-    std::vector<FakeRegistry::Node*> all = {reg.Find(kTop)};
-    for (size_t i = 0; i < all.size(); ++i)
-        for (const auto& k : all[i]->kids)
-            all.push_back(k.get());
-    for (FakeRegistry::Node* n : all)
-        n->lieOnDelete = true;
-    EXPECT_NE(ERROR_SUCCESS, DeleteTree(reg));
-    EXPECT_EQ(13u, reg.Count(reg.Find(kTop)));
-    EXPECT_LT(reg.calls, 1000u) << "each key is tried a bounded number of times";
+    for (const Line& line : kLines) {
+        SCOPED_TRACE(line.what);
+        FakeRegistry reg;
+        reg.win9x = line.win9x;
+        BuildNine(reg);
+        std::vector<FakeRegistry::Node*> all = {reg.Find(kTop)};
+        for (size_t i = 0; i < all.size(); ++i)
+            for (const auto& k : all[i]->kids)
+                all.push_back(k.get());
+        for (FakeRegistry::Node* n : all)
+            n->lieOnDelete = true;
+        EXPECT_EQ(ERROR_ACCESS_DENIED, DeleteTree(reg));
+        EXPECT_EQ(13u, reg.Count(reg.Find(kTop)));
+        EXPECT_LE(reg.calls, 13u * 10) << "each key is tried once";
+    }
 }
 
 } // namespace
