@@ -52,9 +52,9 @@ DetectionVerdict CUninstallDlg::DetectInstallation()
 {
     switch (m_nOsKind) {
     case OS_WIN9X:
-        return m_run.DetectOnWin9x();
+        return m_installation.DetectOnWin9x();
     case OS_NT5:
-        return m_run.DetectOnNt5();
+        return m_installation.DetectOnNt5();
     default:
         return 0;
     }
@@ -75,17 +75,17 @@ void CUninstallDlg::FinishOnWin9x(DetectionVerdict v)
     // behind would set the adapter up again the next time it is plugged in,
     // so whatever of the product is left counts, and a second run after a
     // partial removal finishes it.
-    if (!m_run.ProductRemainsOnWin9x(v)) {
+    if (!m_removal.ProductRemainsOnWin9x(v)) {
         HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
         return;
     }
-    m_run.RemoveOnWin9x();
+    m_removal.RemoveOnWin9x();
     // "Removed" is said only of what is gone: each file and key the removal
     // tried is looked at again first.
-    m_run.LookAgainOnWin9x();
+    m_removal.LookAgainOnWin9x();
     // The confirmation goes first, so that the box stands alone on the screen.
     HostCloseDialog(m_hWnd);
-    if (m_run.m_leftovers.Count() != 0) {
+    if (m_removal.m_leftovers.Count() != 0) {
         // What is left keeps the adapter set up; a restart now would bring
         // it back, so none is offered until the user has dealt with it.
         ShowLeftovers(g_szPartlyRemoved, g_szPartlyRemovedLast);
@@ -102,9 +102,9 @@ void CUninstallDlg::FinishOnNt5(DetectionVerdict v)
         HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
         return;
     }
-    m_run.RemoveOnNt5();
+    m_removal.RemoveOnNt5();
     HostCloseDialog(m_hWnd);
-    if (m_run.m_leftovers.Count() != 0)
+    if (m_removal.m_leftovers.Count() != 0)
         ShowLeftovers(g_szNotRemoved, g_szNotRemovedLast);
     else
         HostMessageBox(m_hWnd, g_szRemoved, g_szCaption, MB_OK | MB_ICONWARNING);
@@ -123,7 +123,7 @@ bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb, const char* pszF
 {
     // The first lines name what is left, in the order it was tried; the
     // rest is counted, so that the box stays within the screen.
-    const CLeftovers& left = m_run.m_leftovers;
+    const CLeftovers& left = m_removal.m_leftovers;
     LineJoiner text(pszText, cb);
     text.Add(pszFirst);
     for (unsigned i = 0; i < left.NamedCount(); ++i) {

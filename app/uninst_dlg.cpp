@@ -10,7 +10,8 @@ ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 CUninstallDlg::CUninstallDlg(CWnd* pParent)
-    : CDialog(CUninstallDlg::IDD, pParent), m_hIcon(NULL), m_nOsKind(OS_OTHER)
+    : CDialog(CUninstallDlg::IDD, pParent), m_hIcon(NULL), m_nOsKind(OS_OTHER),
+      m_removal(m_installation)
 {
     CWinApp* pApp = GetWinApp();
     if (pApp != NULL)

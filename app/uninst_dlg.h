@@ -1,6 +1,7 @@
 // The confirmation dialog. It owns the run: the installation that detection
-// finds and removal takes apart (remove/removal.h) lives in m_run for as long
-// as the dialog does, and "はい" (OnOK, flow.cpp) drives it.
+// finds (detect/installation.h) and the removal that takes it apart
+// (remove/removal.h) live as long as the dialog does, and "はい" (OnOK,
+// flow.cpp) drives them.
 #pragma once
 
 #include "../framework/framework.h"
@@ -15,9 +16,10 @@ public:
 
     explicit CUninstallDlg(CWnd* pParent = NULL);
 
-    HICON m_hIcon;    // icon group 128: caption, task bar, minimised window
-    OsKind m_nOsKind; // fixed by OnInitDialog
-    CRemoval m_run;   // detection's findings and removal's log, for this run
+    HICON m_hIcon;                // icon group 128: caption, task bar, minimised window
+    OsKind m_nOsKind;             // fixed by OnInitDialog
+    CInstallation m_installation; // what detection finds in this run
+    CRemoval m_removal;           // takes it apart, and keeps what it tried and left
 
     // --- Framework overrides (uninst_dlg.cpp, flow.cpp).
     virtual BOOL OnInitDialog();

@@ -12,23 +12,6 @@
 namespace
 {
 
-// Appends pszFirst and, when given, pszSecond to the removal list: both or
-// neither, so that an OEM INF never goes without its precompiled file, and
-// never past the list's last slot. False when they do not go in.
-bool AppendToRemovalList(CInstallation& inst, const char* pszFirst, const char* pszSecond)
-{
-    unsigned nPaths = pszSecond ? 2 : 1;
-    if (inst.m_nRemoveCount > kRemovalSlots - nPaths)
-        return false;
-    CString* pSlots = &inst.m_astrRemove[inst.m_nRemoveCount];
-    if (!pSlots[0].Assign(pszFirst) || (pszSecond && !pSlots[1].Assign(pszSecond))) {
-        pSlots[0].Empty();
-        return false;
-    }
-    inst.m_nRemoveCount += nPaths;
-    return true;
-}
-
 // Reads the open file whole into a buffer of its size and tests it. A file
 // whose size cannot be taken, whose buffer cannot be had or whose read fails
 // does not match; after a short read only the bytes read are looked at.
@@ -69,7 +52,7 @@ DetectionVerdict CInstallation::DetectOnNt5()
                 const RowDirectories dirs = {szWindowsDir, NULL};
                 for (unsigned i = 0; i < sizeof(apOwnInfs) / sizeof(apOwnInfs[0]); ++i)
                     if (PrintRowPath(szPath, dirs, *apOwnInfs[i]) && HostFileExists(szPath))
-                        AppendToRemovalList(*this, szPath, NULL);
+                        m_removalList.Append(szPath);
                 break;
             }
             // The system numbers its OEM copies without leading zeros.
@@ -83,18 +66,18 @@ DetectionVerdict CInstallation::DetectOnNt5()
             // The precompiled copy is listed whether or not it exists:
             // deleting a missing file costs nothing.
             if (bFound && RtFormat(szPnfPath, sizeof(szPnfPath), fp::N2_OemPnf, szInfDir, n) >= 0)
-                AppendToRemovalList(*this, szPath, szPnfPath);
+                m_removalList.Append(szPath, szPnfPath);
             // A full list ends the pass, and the next one goes on after this
             // number: no OEM copy is read twice in a run, and the product's
             // own INF files are looked at once, in the last pass (alone in
             // it when the list filled at the last number).
-            if (m_nRemoveCount > kRemovalSlots - 2) {
+            if (!m_removalList.HasRoom(2)) {
                 m_nNextOem = n + 1;
                 break;
             }
         }
     // Each pass starts on an empty list: what it holds, this pass found.
-    return m_nRemoveCount != 0 ? VERDICT_FOUND : 0;
+    return m_removalList.Count() != 0 ? VERDICT_FOUND : 0;
 }
 
 bool CInstallation::ContainsProductName(const BYTE* pData, DWORD cb)

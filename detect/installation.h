@@ -1,20 +1,18 @@
 // The product's installation as one run of the program finds it: the
 // flavours seen on Windows 95/98/Me, the device-key scratch, and on Windows
 // 2000/XP the list of files to delete; with the registry probe and the two
-// detections that fill them. Removal (remove/) builds on it; the dialog owns
-// one for as long as it runs. It knows no window.
+// detections that fill them. Removal (remove/) takes it apart; the dialog
+// owns one for as long as it runs. It knows no window.
 #pragma once
 
 #include <windows.h>
 
-#include "../framework/cstring.h"
 #include "../host/host.h"
 #include "footprint.h"
 #include "instance_set.h"
+#include "removal_list.h"
 #include "verdict.h"
 
-// Slots of the list of files to delete on Windows 2000/XP.
-const unsigned kRemovalSlots = 260;
 // CInstallation::m_nNextOem once a detection pass on Windows 2000/XP has
 // scanned past the last OEM number and looked at the product's own INF
 // files (the step after the last number stands for them).
@@ -23,9 +21,7 @@ const int kOemScanDone = fp::kLastOemInf + 2;
 class CInstallation
 {
 public:
-    CInstallation()
-        : m_bWdmInstall(false), m_bVxdInstall(false), m_nRemoveCount(0),
-          m_nNextOem(fp::kFirstOemInf)
+    CInstallation() : m_bWdmInstall(false), m_bVxdInstall(false), m_nNextOem(fp::kFirstOemInf)
     {
         m_szDeviceKey[0] = '\0';
     }
@@ -39,8 +35,7 @@ public:
     CInstanceSet m_usbInstances;
     CInstanceSet m_wdmInstances;
     CInstanceSet m_wdmModemInstances;
-    CString m_astrRemove[kRemovalSlots]; // files to delete on NT 5.x, in slot order
-    unsigned int m_nRemoveCount;         // filled slots of m_astrRemove, from slot 0 on
+    CRemovalList m_removalList; // files to delete on NT 5.x, in slot order
     // The OEM number the next detection pass on NT 5.x starts from: the
     // first at the start, the one after the last listed once a pass has
     // filled the list, kOemScanDone after the last pass.

@@ -11,7 +11,8 @@ bool CRemoval::HasSiblingAdapters()
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         char szKeyPath[kPathBufferSize];
         char szDesc[kPathBufferSize];
-        if (!ProbeClassInstance(fp::K1_UsbClass, k, fp::V_DriverDesc, szKeyPath, szDesc))
+        if (!m_installation.ProbeClassInstance(fp::K1_UsbClass, k, fp::V_DriverDesc, szKeyPath,
+                                               szDesc))
             continue;
         // Each text is compared over its own length and the first row that
         // matches counts alone: "QLMB-207 ..." must not also count as

@@ -1,18 +1,21 @@
 // What one run deletes: on Windows 95/98/Me each flavour of the installation
 // that detection saw, after the census of sibling adapters, with a log of
 // every file and key it tried; on Windows 2000/XP the files of the removal
-// list. It builds on what detection found, and knows no window.
+// list. It takes apart what detection found, and knows no window.
 #pragma once
 
 #include "../detect/installation.h"
 #include "deletion_log.h"
 #include "leftovers.h"
 
-class CRemoval : public CInstallation
+class CRemoval
 {
 public:
-    CDeletionLog m_deletions; // what the 95/98/Me removal tried to delete
-    CLeftovers m_leftovers;   // what the removal found still there afterwards
+    explicit CRemoval(CInstallation& installation) : m_installation(installation) {}
+
+    CInstallation& m_installation; // what detection found, which this takes apart
+    CDeletionLog m_deletions;      // what the 95/98/Me removal tried to delete
+    CLeftovers m_leftovers;        // what the removal found still there afterwards
 
     // --- The census of adapters that share the VxD stack (census.cpp): true
     // when a sibling of the product has an instance in the USB class.
@@ -36,4 +39,8 @@ public:
     // list, in passes while a detection pass fills every slot; every listed
     // file still there after its pass goes to m_leftovers.
     void RemoveOnNt5();
+
+private:
+    CRemoval(const CRemoval&);
+    CRemoval& operator=(const CRemoval&);
 };

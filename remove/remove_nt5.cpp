@@ -15,40 +15,34 @@ namespace
 
 // Deletes each listed file, slot 0 first; a file that cannot be deleted is
 // passed over.
-void DeleteListedFiles(const CInstallation& inst)
+void DeleteListedFiles(const CRemovalList& list)
 {
-    for (unsigned i = 0; i < inst.m_nRemoveCount; ++i)
-        DeleteNamedFile(inst.m_astrRemove[i]);
+    for (unsigned i = 0; i < list.Count(); ++i)
+        DeleteNamedFile(list.Item(i));
 }
 
 // Every listed file still there after the deletions goes to left: without
 // administrator rights, or while a program holds the file open, DeleteFileA
 // fails and the file stays. A listed path that never existed (an OEM .pnf
 // the system did not make) is no failure.
-void NoteListedFilesLeft(const CInstallation& inst, CLeftovers& left)
+void NoteListedFilesLeft(const CRemovalList& list, CLeftovers& left)
 {
-    for (unsigned i = 0; i < inst.m_nRemoveCount; ++i)
-        if (FileRemains(inst.m_astrRemove[i]))
-            left.AddFile(inst.m_astrRemove[i]);
-}
-
-void EmptyRemovalList(CInstallation& inst)
-{
-    for (unsigned i = 0; i < inst.m_nRemoveCount; ++i)
-        inst.m_astrRemove[i].Empty();
-    inst.m_nRemoveCount = 0;
+    for (unsigned i = 0; i < list.Count(); ++i)
+        if (FileRemains(list.Item(i)))
+            left.AddFile(list.Item(i));
 }
 
 } // namespace
 
 void CRemoval::RemoveOnNt5()
 {
+    CRemovalList& list = m_installation.m_removalList;
     for (;;) {
-        DeleteListedFiles(*this);
-        NoteListedFilesLeft(*this, m_leftovers);
-        if (m_nNextOem == kOemScanDone)
+        DeleteListedFiles(list);
+        NoteListedFilesLeft(list, m_leftovers);
+        if (m_installation.m_nNextOem == kOemScanDone)
             return;
-        EmptyRemovalList(*this);
-        DetectOnNt5();
+        list.Clear();
+        m_installation.DetectOnNt5();
     }
 }

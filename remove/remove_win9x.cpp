@@ -42,7 +42,7 @@ void DeleteInstanceIfMatches(CRemoval& removal, const char* pszClassKeyFormat, i
                              const char* pszValueName, const fp::ExpectedText& e)
 {
     char szKeyPath[kPathBufferSize];
-    if (removal.InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
+    if (removal.m_installation.InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
         DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
 }
 
@@ -116,7 +116,8 @@ void CRemoval::RemoveOnWin9x()
     // hold pieces of both (after both driver disks were tried, or after a
     // partial removal), and any INF file left in place would set the adapter
     // up again. The flavour detection saw goes first.
-    if (m_bVxdInstall && !m_bWdmInstall) {
+    const CInstallation& found = m_installation;
+    if (found.m_bVxdInstall && !found.m_bWdmInstall) {
         RemoveVxdFlavour(pszWindowsDir);
         RemoveWdmFlavour(pszWindowsDir);
     } else {
@@ -134,8 +135,8 @@ void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
     DeleteKey(*this, fp::K8_WdmModemEnum);
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
-        DeleteInstanceIfFound(*this, fp::K2_WdmClass, k, m_wdmInstances);
-        DeleteInstanceIfFound(*this, fp::K3_WdmModemClass, k, m_wdmModemInstances);
+        DeleteInstanceIfFound(*this, fp::K2_WdmClass, k, m_installation.m_wdmInstances);
+        DeleteInstanceIfFound(*this, fp::K3_WdmModemClass, k, m_installation.m_wdmModemInstances);
     }
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
         DeleteInstanceIfMatches(*this, fp::K4_ModemClass, k, fp::V_MatchingDeviceId,
@@ -167,7 +168,7 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
     DeleteKey(*this, fp::K7_UsbModemEnum);
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
-        DeleteInstanceIfFound(*this, fp::K1_UsbClass, k, m_usbInstances);
+        DeleteInstanceIfFound(*this, fp::K1_UsbClass, k, m_installation.m_usbInstances);
     char szKeyPath[kPathBufferSize];
     char szValue[kPathBufferSize];
     // A modem instance is the product's only when it runs on the shared port
@@ -175,10 +176,10 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
     // port driver and its own INF. InfPath is read only after PortDriver
     // matched.
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
-        if (!InstanceMatches(fp::K4_ModemClass, k, fp::V_PortDriver, fp::A5_VxdPortDriver,
-                             szKeyPath))
+        if (!m_installation.InstanceMatches(fp::K4_ModemClass, k, fp::V_PortDriver,
+                                            fp::A5_VxdPortDriver, szKeyPath))
             continue;
-        if (ReadMachineValue(szKeyPath, fp::V_InfPath, szValue, fp::ProbeDefault) &&
+        if (m_installation.ReadMachineValue(szKeyPath, fp::V_InfPath, szValue, fp::ProbeDefault) &&
             ValueMatches(szValue, fp::A6_ModemInf))
             DeleteInstance(*this, fp::K4_ModemClass, k, szKeyPath);
     }

@@ -484,10 +484,10 @@ int main(int argc, char** argv)
                     [&] {
                         m.ClearRecord();
                         m.peakBytesAllocated = 0;
-                        inst.m_nRemoveCount = 0;
+                        inst.m_removalList.Clear();
                         DetectionVerdict v = inst.DetectOnNt5();
                         peak = std::max(peak, m.peakBytesAllocated);
-                        return v != 0 || inst.m_nRemoveCount != 0;
+                        return v != 0 || inst.m_removalList.Count() != 0;
                     },
                     false};
         int reps = detect.Calibrate();

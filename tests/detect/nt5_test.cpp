@@ -329,7 +329,7 @@ TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
         EXPECT_EQ(c.opened, OemNumbersOpened(m));
         EXPECT_EQ(c.next == kOemScanDone ? 2u : 0u, m.Calls({"FileExists"}).size())
             << "the own INF files are looked at in the last pass only";
-        ASSERT_EQ(c.count, inst.m_nRemoveCount);
+        ASSERT_EQ(c.count, inst.m_removalList.Count());
         if (c.count != 0) {
             EXPECT_EQ(Inf(c.first), o.removal.front());
             EXPECT_EQ(Inf(c.last), o.removal.back());
@@ -346,13 +346,16 @@ TEST(DetectOnNt5, ListNeverGoesPastItsLastSlot)
     const std::string ansi = dt::ProductInf();
     m.AddFile(Inf("oem4.inf"), ansi);
     CInstallation inst;
-    for (unsigned i = 0; i + 1 < kRemovalSlots; ++i)
-        ASSERT_TRUE(inst.m_astrRemove[i].Assign("C:\\earlier"));
-    inst.m_nRemoveCount = kRemovalSlots - 1;
+    for (unsigned i = 0; i + 1 < CRemovalList::kSlots; ++i)
+        ASSERT_TRUE(inst.m_removalList.Append("C:\\earlier"));
     Outcome o = Detect(m, inst);
-    ASSERT_EQ(kRemovalSlots - 1, inst.m_nRemoveCount);
+    ASSERT_EQ(CRemovalList::kSlots - 1, inst.m_removalList.Count());
     EXPECT_EQ("C:\\earlier", o.removal.back());
-    EXPECT_TRUE(inst.m_astrRemove[kRemovalSlots - 1].IsEmpty());
+    EXPECT_FALSE(inst.m_removalList.Append("C:\\a.inf", "C:\\a.pnf"));
+    EXPECT_EQ(CRemovalList::kSlots - 1, inst.m_removalList.Count()) << "neither of a pair";
+    EXPECT_TRUE(inst.m_removalList.Append("C:\\last.inf"));
+    EXPECT_FALSE(inst.m_removalList.Append("C:\\beyond.inf"));
+    EXPECT_EQ(CRemovalList::kSlots, inst.m_removalList.Count());
 }
 
 TEST(DetectOnNt5, WindowsDirectoryThatLeavesNoRoomIsAbsent)

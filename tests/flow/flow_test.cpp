@@ -643,7 +643,7 @@ TEST(OnOK, EveryHostInstalledOrNot)
 
         CUninstallDlg dlg;
         dlg.m_nOsKind = c.osKind;
-        dlg.m_run.m_bWdmInstall = true; // stale: detection sets it afresh
+        dlg.m_installation.m_bWdmInstall = true; // stale: detection sets it afresh
         dlg.OnOK();
 
         EXPECT_EQ(c.writes, m.Writes());

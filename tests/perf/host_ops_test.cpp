@@ -76,7 +76,7 @@ TEST_P(Nt5Ops, EqualTheFormulaWithOneBufferAtATime)
     unsigned matches = 0;
     for (int n = 0, copy = 0; n < perf::kInstances; n += w.nStep, ++copy)
         matches += w.nMatchEvery && copy % w.nMatchEvery == 0;
-    EXPECT_EQ(2 * matches, inst.m_nRemoveCount);
+    EXPECT_EQ(2 * matches, inst.m_removalList.Count());
     EXPECT_EQ(matches ? VERDICT_FOUND : 0, verdict);
 }
 

@@ -65,7 +65,8 @@ TEST(HasSiblingAdapters, FamilyRowsOverTheUsbClass)
         sim::Scope scope(m);
         for (const auto& inst : c.usbInstances)
             m.SetString(win9x::Instance(win9x::kUsbClass, inst.first), "DriverDesc", inst.second);
-        CRemoval removal;
+        CInstallation installation;
+        CRemoval removal(installation);
         EXPECT_EQ(c.sibling, removal.HasSiblingAdapters()) << c.name;
         EXPECT_TRUE(m.Writes().empty()) << c.name << ": the census only reads";
         EXPECT_EQ(0, m.OpenKeyHandles()) << c.name;
@@ -85,7 +86,8 @@ TEST(HasSiblingAdapters, LooksOnlyAtReadableDriverDescOfTheUsbClass)
                 std::string("VRK USB Port Adapter") + std::string(250, ' '));
     m.DenyKey(win9x::Instance(win9x::kUsbClass, "0003"));
     m.SetString(win9x::Instance(win9x::kUsbClass, "0003"), "DriverDesc", "ZRD USB Port Adapter");
-    CRemoval removal;
+    CInstallation installation;
+    CRemoval removal(installation);
     EXPECT_FALSE(removal.HasSiblingAdapters());
     EXPECT_EQ(0, m.OpenKeyHandles());
 }

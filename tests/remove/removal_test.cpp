@@ -24,8 +24,9 @@ protected:
     // the removal.
     void Run()
     {
-        CRemoval removal;
-        removal.DetectOnWin9x();
+        CInstallation installation;
+        CRemoval removal(installation);
+        installation.DetectOnWin9x();
         m.ClearRecord();
         removal.RemoveOnWin9x();
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -180,8 +181,9 @@ TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
                 m.SetString(key, "InfPath", c.infPath);
             if (c.matchingId)
                 m.SetString(key, "MatchingDeviceId", c.matchingId);
-            CRemoval removal;
-            removal.m_bVxdInstall = vxdFirst; // the VxD flavour alone: its sequence first
+            CInstallation installation;
+            installation.m_bVxdInstall = vxdFirst; // the VxD flavour alone: its sequence first
+            CRemoval removal(installation);
             removal.RemoveOnWin9x();
             const char* order = vxdFirst ? " (VxD first)" : " (WDM first)";
             EXPECT_EQ(!(c.deletedByVxd || c.deletedByWdm), m.KeyExists(key)) << c.name << order;

@@ -10,7 +10,7 @@
 inline std::vector<std::string> RemovalList(const CInstallation& inst)
 {
     std::vector<std::string> paths;
-    for (unsigned i = 0; i < inst.m_nRemoveCount && i < kRemovalSlots; ++i)
-        paths.push_back(inst.m_astrRemove[i].GetString());
+    for (unsigned i = 0; i < inst.m_removalList.Count(); ++i)
+        paths.push_back(inst.m_removalList.Item(i));
     return paths;
 }

@@ -1,0 +1,32 @@
+// The files to delete on Windows 2000/XP, in the order detection lists them:
+// 260 slots of heap text, filled from slot 0 on.
+#pragma once
+
+#include "../framework/cstring.h"
+
+class CRemovalList
+{
+public:
+    static const unsigned kSlots = 260;
+
+    CRemovalList() : m_nRemoveCount(0) {}
+
+    // Appends pszFirst and, when given, pszSecond: both or neither, so that
+    // an OEM INF never goes without its precompiled file, and never past the
+    // last slot. False when they do not go in (no room, or no memory).
+    bool Append(const char* pszFirst, const char* pszSecond = NULL);
+    // Empties every slot.
+    void Clear();
+    unsigned Count() const { return m_nRemoveCount; }
+    // True when n more paths fit.
+    bool HasRoom(unsigned n) const { return m_nRemoveCount + n <= kSlots; }
+    // Slot i, i < Count().
+    const char* Item(unsigned i) const { return m_astrRemove[i]; }
+
+private:
+    CRemovalList(const CRemovalList&);
+    CRemovalList& operator=(const CRemovalList&);
+
+    CString m_astrRemove[kSlots];
+    unsigned int m_nRemoveCount; // filled slots, from slot 0 on
+};
