@@ -1,12 +1,13 @@
 #include "cstring.h"
 
+#include "../host/host.h"
 #include "rt.h"
 
 bool CString::Assign(const char* psz)
 {
     Empty();
     size_t n = RtStrLen(psz) + 1;
-    char* p = static_cast<char*>(RtAlloc(n));
+    char* p = static_cast<char*>(HostAlloc(static_cast<DWORD>(n)));
     if (p == NULL)
         return false;
     RtCopy(p, psz, n);
@@ -16,6 +17,6 @@ bool CString::Assign(const char* psz)
 
 void CString::Empty()
 {
-    RtFree(m_pszData);
+    HostFree(m_pszData);
     m_pszData = NULL;
 }

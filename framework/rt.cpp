@@ -1,7 +1,6 @@
 #include "rt.h"
 
 #include <stdarg.h>
-#include <windows.h>
 
 namespace
 {
@@ -146,15 +145,4 @@ void RtCopy(void* dst, const void* src, size_t n)
     const unsigned char* s = static_cast<const unsigned char*>(src);
     while (n--)
         *d++ = *s++;
-}
-
-void* RtAlloc(size_t n)
-{
-    return HeapAlloc(GetProcessHeap(), 0, n);
-}
-
-void RtFree(void* p)
-{
-    if (p)
-        HeapFree(GetProcessHeap(), 0, p);
 }

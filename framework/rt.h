@@ -26,7 +26,3 @@ bool RtCopyString(char* dst, size_t cb, const char* src);
 
 void RtFill(void* dst, int value, size_t n);
 void RtCopy(void* dst, const void* src, size_t n);
-
-// The process heap. RtAlloc returns NULL when the heap cannot give n bytes.
-void* RtAlloc(size_t n);
-void RtFree(void* p);

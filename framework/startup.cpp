@@ -1,6 +1,7 @@
 // Entry code and the runtime support that g++ expects, for an executable that
 // links no C runtime. Linked into the product only; test executables use the
 // normal runtime.
+#include "../host/host.h"
 #include "framework.h"
 
 typedef void (*PFN_VOID)();
@@ -97,12 +98,14 @@ void WinMainCRTStartup()
 
 } // extern "C"
 
+// The program creates no object with new; the compiler still wants these
+// for the classes with virtual destructors.
 void operator delete(void* p)
 {
-    RtFree(p);
+    HostFree(p);
 }
 
 void operator delete(void* p, size_t)
 {
-    RtFree(p);
+    HostFree(p);
 }

@@ -1,7 +1,12 @@
-// The host: every effect the program has on the machine passes through these
-// calls, and through nothing else. The product links the Win32 host
-// (host/win32/); the tests link a simulated machine in its place. Paths are
-// ANSI text in the system code page, at most 260 bytes with the zero.
+// The host: every effect the program has on the machine outside its own
+// dialog window passes through these calls, and through nothing else: the
+// version, the Windows and system directories, the registry under
+// HKEY_LOCAL_MACHINE, files and their attributes, heap memory, IsTextUnicode,
+// the help file, message boxes, closing the dialog and the restart. (The
+// framework creates, paints and ends the dialog window itself, with USER32.)
+// The product links the Win32 host (host/win32/); the tests link a simulated
+// machine in its place. Paths are ANSI text in the system code page, at most
+// 260 bytes with the zero.
 //
 // Ownership: handles returned here belong to the caller, who gives each back
 // exactly once (HostRegCloseKey, HostCloseFile); memory from HostAlloc is
@@ -113,7 +118,7 @@ LONG HostGetFileAttributes(const char* path, DWORD* pdwAttributes);
 // they were set.
 bool HostSetFileAttributes(const char* path, DWORD dwAttributes);
 
-// --- Memory for one file's contents -----------------------------------------
+// --- Memory: one file's contents, the text of the removal list -------------
 
 // cb bytes from the process heap, or NULL when the heap cannot give them.
 void* HostAlloc(DWORD cb);

@@ -522,6 +522,7 @@ int main(int argc, char** argv)
     }
     for (const perf::Nt5Machine& w : perf::kNt5Machines) {
         sim::Machine m;
+        sim::Scope scope(m);
         CInstallation inst;
         DetectionVerdict verdict;
         std::string report;

@@ -41,23 +41,28 @@ sim::Machine Windows2000()
 struct Outcome {
     DetectionVerdict verdict;
     std::vector<std::string> removal;
+    size_t listBytes; // what the list's paths hold on the heap
 };
 
+// Detects with inst on m, which the caller has installed (sim::Scope) for as
+// long as inst lives: its list's paths are the machine's memory.
 Outcome Detect(sim::Machine& m, CInstallation& inst)
 {
-    sim::Scope scope(m);
     m.ClearRecord();
     Outcome o;
     o.verdict = inst.DetectOnNt5();
     o.removal = RemovalList(inst);
+    o.listBytes = RemovalListBytes(inst);
     EXPECT_TRUE(m.Writes().empty()) << "detection only reads";
     EXPECT_EQ(0, m.OpenFileHandles());
-    EXPECT_EQ(0u, m.bytesAllocated) << "every read buffer is released";
+    EXPECT_EQ(RemovalListBytes(inst), m.bytesAllocated)
+        << "every read buffer is released; the list's paths alone are held";
     return o;
 }
 
 Outcome Detect(sim::Machine& m)
 {
+    sim::Scope scope(m);
     CInstallation inst;
     return Detect(m, inst);
 }
@@ -151,7 +156,8 @@ TEST(DetectOnNt5, OemCopiesAndTheProductsInfs)
         for (const std::string& name : c.removal)
             expected.push_back(Inf(name));
         EXPECT_EQ(expected, o.removal);
-        EXPECT_LE(m.peakBytesAllocated, largest) << "one buffer at a time, as large as the file";
+        EXPECT_LE(m.peakBytesAllocated, largest + o.listBytes)
+            << "one buffer at a time, as large as the file, besides the list's paths";
         for (const sim::Op& op : m.ops) {
             EXPECT_EQ(std::string::npos, op.path.find("oem256")) << op.Render();
             EXPECT_EQ(std::string::npos, op.path.find(".pnf")) << op.Render();
@@ -181,10 +187,16 @@ TEST(DetectOnNt5, RecordOfTheProbes)
                         {"OpenFileForRead " + path + " -> 1", "GetFileSize " + path + " -> " + size,
                          "Alloc -> 1 (" + size + ")", "ReadFile " + path + " -> 1 (" + size + ")",
                          "IsTextUnicode -> 0 (" + size + ")", "Free -> 1",
-                         "CloseFile " + path + " -> 1"});
+                         "CloseFile " + path + " -> 1",
+                         // The two paths listed, each in memory of its own.
+                         "Alloc -> 1 (" + std::to_string(path.size() + 1) + ")",
+                         "Alloc -> 1 (" + std::to_string(path.size() + 1) + ")"});
     }
     expected.push_back("FileExists " + Inf("vrkhpusb.inf") + " -> 0");
     expected.push_back("FileExists " + Inf("mdmvrk2u.inf") + " -> 1");
+    expected.push_back("Alloc -> 1 (" + std::to_string(Inf("mdmvrk2u.inf").size() + 1) + ")");
+    // The installation goes at the end of Detect, and its list's paths with it.
+    expected.insert(expected.end(), 3, "Free -> 1");
     std::vector<std::string> record;
     for (const sim::Op& op : m.ops)
         record.push_back(op.Render() + (op.arg ? " (" + std::to_string(op.arg) + ")" : ""));
@@ -322,6 +334,7 @@ TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
             m.AddFile(Inf("vrkhpusb.inf"), ansi);
             m.AddFile(Inf("mdmvrk2u.inf"), ansi);
         }
+        sim::Scope scope(m);
         CInstallation inst;
         inst.m_nNextOem = c.start;
         Outcome o = Detect(m, inst);
@@ -345,6 +358,7 @@ TEST(DetectOnNt5, ListNeverGoesPastItsLastSlot)
     sim::Machine m = Windows2000();
     const std::string ansi = dt::ProductInf();
     m.AddFile(Inf("oem4.inf"), ansi);
+    sim::Scope scope(m);
     CInstallation inst;
     for (unsigned i = 0; i + 1 < CRemovalList::kSlots; ++i)
         ASSERT_TRUE(inst.m_removalList.Append("C:\\earlier"));
@@ -447,6 +461,34 @@ TEST(DetectOnNt5, IntegrationCasesOnTheSimulatedMachine)
         itest::ExpectOutcome(c, seeder, true);
         EXPECT_TRUE(m.Writes().empty());
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The list's paths take their memory from the host like every other block:
+// when the heap gives none, a path is not listed, and neither is half of a
+// pair; nothing is held afterwards.
+TEST(DetectOnNt5, APathTheHeapCannotHoldIsNotListed)
+{
+    sim::Machine m = Windows2000();
+    m.AddFile(Inf("vrkhpusb.inf"), "[Version]\r\n");
+    m.AddFile(Inf("mdmvrk2u.inf"), "[Version]\r\n");
+    m.allocFailAbove = 0;
+    sim::Scope scope(m);
+    {
+        CInstallation inst;
+        Outcome o = Detect(m, inst);
+        EXPECT_EQ(0, o.verdict);
+        EXPECT_TRUE(o.removal.empty());
+        EXPECT_EQ(0u, m.bytesAllocated);
+    }
+    m.allocFailAbove = -1;
+    CInstallation inst;
+    EXPECT_EQ(0x01, Detect(m, inst).verdict) << "with memory, both are listed";
+    EXPECT_EQ(2u, inst.m_removalList.Count());
 }
 
 } // namespace

@@ -284,7 +284,7 @@ TEST(Property, InfFoldersAgainstTheModel)
         DetectionVerdict verdict = inst.DetectOnNt5();
         ASSERT_EQ(expected, RemovalList(inst)) << "seed " << seed << ", folder " << i;
         ASSERT_EQ(expected.empty() ? 0 : 0x01, verdict) << "seed " << seed << ", folder " << i;
-        ASSERT_EQ(0u, m.bytesAllocated);
+        ASSERT_EQ(RemovalListBytes(inst), m.bytesAllocated);
         ASSERT_TRUE(m.Writes().empty());
     }
 }

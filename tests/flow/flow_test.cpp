@@ -10,6 +10,7 @@
 #include "app/uninst_dlg.h"
 #include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/removal_list.h"
 #include "tests/support/sjis_messages.h"
 #include "tests/support/text.h"
 
@@ -661,7 +662,8 @@ TEST(OnOK, EveryHostInstalledOrNot)
         EXPECT_EQ(IDOK, dlg.GetEndResult()) << "every path ends the dialog";
         EXPECT_EQ(0, m.OpenKeyHandles());
         EXPECT_EQ(0, m.OpenFileHandles());
-        EXPECT_EQ(0u, m.bytesAllocated);
+        EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated)
+            << "what the dialog holds is the list's paths";
         if (c.writes.empty()) {
             EXPECT_EQ(filesBefore, m.Files());
             EXPECT_EQ(keysBefore, m.Keys());

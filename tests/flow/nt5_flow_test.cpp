@@ -12,6 +12,7 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/removal_list.h"
 #include "tests/support/sjis_messages.h"
 
 namespace
@@ -227,9 +228,10 @@ TEST(Nt5Passes, EveryCopyIsReadOnceAndWhatIsLeftIsNamed)
         EXPECT_TRUE(m.FileExists(w.Oem(256, ".inf")));
 
         // The work is bounded by the copies, not by the passes: reading an
-        // OEM copy takes 7 calls, each listed path at most 5 (attributes,
-        // clearing and restoring read-only, the deletion, the look after).
-        EXPECT_LE(m.ops.size(), 7u * 256 + 5u * listed + 16) << "host calls";
+        // OEM copy takes 7 calls, each listed path at most 7 (its text's
+        // memory and its release, attributes, clearing and restoring
+        // read-only, the deletion, the look after).
+        EXPECT_LE(m.ops.size(), 7u * 256 + 7u * listed + 16) << "host calls";
 
         std::vector<std::string> items;
         for (int n : c.named)
@@ -247,7 +249,7 @@ TEST(Nt5Passes, EveryCopyIsReadOnceAndWhatIsLeftIsNamed)
         EXPECT_TRUE(m.boxes[0].dialogClosedBefore);
         EXPECT_EQ(0, m.restartRequests);
         EXPECT_EQ(0, m.OpenFileHandles());
-        EXPECT_EQ(0u, m.bytesAllocated);
+        EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "detect/installation.h"
 #include "tests/perf/perf_machines.h"
+#include "tests/support/removal_list.h"
 #include "tests/sim/sim_machine.h"
 
 namespace
@@ -50,26 +51,32 @@ TEST_P(Nt5Ops, EqualTheFormulaWithOneBufferAtATime)
 {
     const perf::Nt5Machine& w = GetParam();
     sim::Machine m;
+    sim::Scope scope(m);
     CInstallation inst;
     DetectionVerdict verdict;
     std::string report;
     EXPECT_TRUE(perf::DetectOnNt5CountsMatch(m, inst, w, &verdict, &report)) << report;
 
     // One buffer, exactly as large as its file, read whole, given back
-    // before the next file is opened.
-    EXPECT_EQ(w.cbFile, m.peakBytesAllocated);
-    EXPECT_EQ(0u, m.bytesAllocated);
+    // before the next file is opened; besides it, only the list's paths.
+    EXPECT_GE(m.peakBytesAllocated, w.cbFile);
+    EXPECT_LE(m.peakBytesAllocated, w.cbFile + RemovalListBytes(inst));
+    EXPECT_EQ(RemovalListBytes(inst), m.bytesAllocated);
     EXPECT_EQ(0, m.OpenFileHandles());
     long held = 0;
+    bool open = false;
     for (const sim::Op& op : m.ops) {
-        if (op.call == "Alloc") {
+        if (op.call == "OpenFileForRead") {
+            EXPECT_EQ(0, held) << "a file opened while the last one's buffer is held";
+            open = op.result != 0;
+        } else if (op.call == "CloseFile") {
+            open = false;
+        } else if (op.call == "Alloc" && open) {
             EXPECT_EQ(0, held) << "a second buffer while one is held";
             EXPECT_EQ(w.cbFile, op.arg);
             ++held;
-        } else if (op.call == "Free") {
+        } else if (op.call == "Free" && open) {
             --held;
-        } else if (op.call == "OpenFileForRead") {
-            EXPECT_EQ(0, held) << "a file opened while the last one's buffer is held";
         }
     }
 

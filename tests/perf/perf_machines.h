@@ -173,25 +173,28 @@ inline void BuildNt5(sim::Machine& m, const Nt5Machine& w)
 
 // DetectOnNt5 asks for the Windows directory once, opens each of the 256 OEM
 // names once and, for each that opens, takes its size, one buffer, one read
-// and one IsTextUnicode, then frees the buffer and closes the file; then it
-// probes its own two INF files.
+// and one IsTextUnicode, then frees the buffer and closes the file; each
+// copy that names the product puts two paths in the list, each its own
+// block of memory, held after detection; then it probes its own two INF
+// files.
 inline OpCounts ExpectedNt5(const Nt5Machine& w, std::string* pFormula)
 {
     long present = (kInstances + w.nStep - 1) / w.nStep;
+    long matches = w.nMatchEvery ? (present + w.nMatchEvery - 1) / w.nMatchEvery : 0;
     OpCounts c;
     c["GetWindowsDirectory"] = 1;
     c["OpenFileForRead"] = kInstances;
-    for (const char* call :
-         {"GetFileSize", "Alloc", "ReadFile", "IsTextUnicode", "Free", "CloseFile"})
+    for (const char* call : {"GetFileSize", "ReadFile", "IsTextUnicode", "Free", "CloseFile"})
         c[call] = present;
+    c["Alloc"] = present + 2 * matches;
     c["FileExists"] = 2;
     if (pFormula) {
-        char f[320];
+        char f[360];
         std::snprintf(f, sizeof(f),
-                      "GetWindowsDirectory 1; OpenFileForRead 256; GetFileSize = Alloc = "
-                      "ReadFile = IsTextUnicode = Free = CloseFile = copies present = %ld; "
-                      "FileExists 2 (N3, N4)",
-                      present);
+                      "GetWindowsDirectory 1; OpenFileForRead 256; GetFileSize = ReadFile = "
+                      "IsTextUnicode = Free = CloseFile = copies present = %ld; Alloc = copies "
+                      "present + 2 x copies that match = %ld; FileExists 2 (N3, N4)",
+                      present, present + 2 * matches);
         *pFormula = f;
     }
     return c;
@@ -216,15 +219,14 @@ inline bool DetectOnWin9xCountsMatch(sim::Machine& m, const Win98Machine& w, std
     return SameCounts(expected, got);
 }
 
+// m must be installed (sim::Scope) for as long as inst lives: the paths of
+// inst's list are m's memory.
 inline bool DetectOnNt5CountsMatch(sim::Machine& m, CInstallation& inst, const Nt5Machine& w,
                                    DetectionVerdict* pVerdict, std::string* pReport)
 {
     BuildNt5(m, w);
-    {
-        sim::Scope scope(m);
-        m.ClearRecord();
-        *pVerdict = inst.DetectOnNt5();
-    }
+    m.ClearRecord();
+    *pVerdict = inst.DetectOnNt5();
     std::string formula;
     OpCounts expected = ExpectedNt5(w, &formula);
     OpCounts got = CountOps(m);

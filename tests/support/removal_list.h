@@ -7,6 +7,16 @@
 
 #include "detect/installation.h"
 
+// The bytes the list's paths hold on the heap, each with its zero: all that
+// detection may still hold once it has returned.
+inline size_t RemovalListBytes(const CInstallation& inst)
+{
+    size_t n = 0;
+    for (unsigned i = 0; i < inst.m_removalList.Count(); ++i)
+        n += std::string(inst.m_removalList.Item(i)).size() + 1;
+    return n;
+}
+
 inline std::vector<std::string> RemovalList(const CInstallation& inst)
 {
     std::vector<std::string> paths;
