@@ -72,9 +72,11 @@ void HostRegCloseKey(HKEY hKey);
 // gone (or listed under a name that does not open again) and is passed over
 // as such. A key deeper than 16 KiB of path stays, as one that cannot be
 // deleted. The registry opens grow linearly with the keys (about three per
-// key). Returns 0 exactly when the key is gone, also when it went during the
+// key). Returns 0 when the key is gone, also when it went during the
 // deletion; 2 only when it did not exist; another error code (such as 5) when
-// it is still there (every key below it that could be deleted is gone).
+// it is still there (every key below it that could be deleted is gone). The
+// key itself is not opened again after RegDeleteKeyA said it is deleted: the
+// caller looks at what it deleted anyway.
 LONG HostRegDeleteTree(const char* path);
 
 // --- Files --------------------------------------------------------------------

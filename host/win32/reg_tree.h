@@ -22,9 +22,10 @@
 // A key whose path does not fit in kPathBytes is left with its subtree, and
 // the keys above it stay: the walk ends, and says the key is still there.
 //
-// A deletion counts only once the key no longer opens: a registry that
-// reports a key deleted and still lists it would otherwise be walked into
-// again and again. A child that answers 2 on open is gone, or is listed under
+// A deletion below the top counts only once the key no longer opens: a
+// registry that reports a key deleted and still lists it would otherwise be
+// walked into again and again. The top key's is taken at the registry's word:
+// the program looks at it again anyway. A child that answers 2 on open is gone, or is listed under
 // a name that cannot be opened again (Wine lists characters outside the ANSI
 // code page as '?'): the walk lists its place once more (another child stands
 // there when it was deleted meanwhile) and passes it over when it answers 2
@@ -71,10 +72,10 @@ template <class Registry> class TreeWalk
 public:
     TreeWalk(Registry& reg, HKEY hRoot, Storage& s) : reg_(reg), hRoot_(hRoot), s_(s) {}
 
-    // 0 exactly when the key is gone, also when it went during the walk; the
-    // registry's code when it could not be opened at the start (2 when it did
-    // not exist, the only time 2 is returned); another error code when it is
-    // still there.
+    // 0 when the key is gone, also when it went during the walk, or when the
+    // registry said it deleted it; the registry's code when it could not be
+    // opened at the start (2 when it did not exist, the only time 2 is
+    // returned); another error code when it is still there.
     LONG Run(const char* top)
     {
         char* path = s_.path;
@@ -133,8 +134,16 @@ public:
             bool stays = (level & kKept) != 0;
             LONG o = Reach();
             if (o == ERROR_SUCCESS) {
+                LONG d = stays ? ERROR_ACCESS_DENIED : reg_.Delete(base_, rel_);
                 if (!stays)
-                    Fail(reg_.Delete(base_, rel_));
+                    Fail(d);
+                // The top key's deletion is taken at the registry's word: the
+                // program looks at every key it deleted again before it
+                // tells the user anything, and that look is the one that
+                // counts. Below the top, the look keeps a registry that
+                // still lists a key it deleted from being walked for ever.
+                if (depth_ == 0 && d == ERROR_SUCCESS)
+                    return ERROR_SUCCESS;
                 HKEY hLook;
                 o = reg_.Open(base_, rel_, &hLook);
                 if (o == ERROR_SUCCESS)
