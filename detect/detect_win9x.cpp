@@ -43,20 +43,24 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     m_usbInstances.Clear();
     m_wdmInstances.Clear();
     m_wdmModemInstances.Clear();
-    // The two classes whose instances carry the product's hardware id when
-    // its WDM driver is installed: the device itself, and the modem on top.
+    // A class whose key is not there has no instances to probe. The two
+    // classes whose instances carry the product's hardware id when its WDM
+    // driver is installed: the device itself, and the modem on top.
+    const bool bUsbClass = ClassKeyPresent(fp::K1_UsbClass);
     const struct {
         const char* pszFormat;
         CInstanceSet& found;
-    } wdmClasses[] = {{fp::K2_WdmClass, m_wdmInstances},
-                      {fp::K3_WdmModemClass, m_wdmModemInstances}};
+        bool bPresent;
+    } wdmClasses[] = {
+        {fp::K2_WdmClass, m_wdmInstances, ClassKeyPresent(fp::K2_WdmClass)},
+        {fp::K3_WdmModemClass, m_wdmModemInstances, ClassKeyPresent(fp::K3_WdmModemClass)}};
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         char szKeyPath[kPathBufferSize];
         // A USB class instance that names the product is the VxD flavour
         // when its device is on the VRKUSB stack; one that has lost its
         // DeviceKey has a verdict bit of its own.
-        if (InstanceMatches(fp::K1_UsbClass, k, fp::V_DriverDesc, fp::A1_ProductDriverDesc,
-                            szKeyPath)) {
+        if (bUsbClass && InstanceMatches(fp::K1_UsbClass, k, fp::V_DriverDesc,
+                                         fp::A1_ProductDriverDesc, szKeyPath)) {
             m_usbInstances.Add(k);
             if (!ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault)) {
                 bits |= VERDICT_NO_DEVICE_KEY;
@@ -66,7 +70,8 @@ DetectionVerdict CInstallation::DetectOnWin9x()
             }
         }
         for (unsigned c = 0; c < sizeof(wdmClasses) / sizeof(wdmClasses[0]); ++c)
-            if (InstanceMatches(wdmClasses[c].pszFormat, k, fp::V_MatchingDeviceId,
+            if (wdmClasses[c].bPresent &&
+                InstanceMatches(wdmClasses[c].pszFormat, k, fp::V_MatchingDeviceId,
                                 fp::A3_ProductHardwareId, szKeyPath)) {
                 bits |= VERDICT_FOUND;
                 m_bWdmInstall = true;

@@ -54,6 +54,10 @@ public:
     // by enumeration, so gaps and deletions do not disturb it.
     bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
                             char pszKeyPath[kPathBufferSize], char pszValue[kPathBufferSize]);
+    // False when the key of the device class itself (the row's path above
+    // its instance) is not there: then none of its instances is, and a scan
+    // need not probe them. One open, closed at once.
+    bool ClassKeyPresent(const char* pszClassKeyFormat);
     // True when that value was read and matches e; the instance's key path is
     // left in pszKeyPath.
     bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,

@@ -60,6 +60,22 @@ bool CInstallation::ProbeClassInstance(const char* pszClassKeyFormat, int k,
     return ReadMachineValue(pszKeyPath, pszValueName, pszValue, fp::ProbeDefault);
 }
 
+bool CInstallation::ClassKeyPresent(const char* pszClassKeyFormat)
+{
+    // The row with an empty instance names the class key and a backslash.
+    char szClassKey[kPathBufferSize];
+    int cch = RtFormat(szClassKey, sizeof(szClassKey), pszClassKeyFormat, "");
+    if (cch <= 0)
+        return true; // cannot tell: the scan looks at every instance
+    if (szClassKey[cch - 1] == '\\')
+        szClassKey[cch - 1] = '\0';
+    HKEY hKey;
+    LONG rc = HostRegOpenKey(szClassKey, &hKey);
+    if (rc == ERROR_SUCCESS)
+        HostRegCloseKey(hKey);
+    return rc != ERROR_FILE_NOT_FOUND;
+}
+
 bool CInstallation::InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
                                     const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize])
 {

@@ -8,6 +8,8 @@
 bool CRemoval::HasSiblingAdapters()
 {
     unsigned char present = 0;
+    if (!m_installation.ClassKeyPresent(fp::K1_UsbClass))
+        return false; // no USB class, no adapter of the family
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         char szKeyPath[kPathBufferSize];
         char szDesc[kPathBufferSize];

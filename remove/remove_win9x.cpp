@@ -138,9 +138,10 @@ void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
         DeleteInstanceIfFound(*this, fp::K2_WdmClass, k, m_installation.m_wdmInstances);
         DeleteInstanceIfFound(*this, fp::K3_WdmModemClass, k, m_installation.m_wdmModemInstances);
     }
-    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
-        DeleteInstanceIfMatches(*this, fp::K4_ModemClass, k, fp::V_MatchingDeviceId,
-                                fp::A4_WdmModemHardwareId);
+    if (m_installation.ClassKeyPresent(fp::K4_ModemClass))
+        for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
+            DeleteInstanceIfMatches(*this, fp::K4_ModemClass, k, fp::V_MatchingDeviceId,
+                                    fp::A4_WdmModemHardwareId);
 }
 
 void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
@@ -175,7 +176,8 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
     // driver and came from the product's INF: a sibling's modem has the same
     // port driver and its own INF. InfPath is read only after PortDriver
     // matched.
-    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
+    const bool bModemClass = m_installation.ClassKeyPresent(fp::K4_ModemClass);
+    for (int k = fp::kFirstInstance; bModemClass && k <= fp::kLastInstance; ++k) {
         if (!m_installation.InstanceMatches(fp::K4_ModemClass, k, fp::V_PortDriver,
                                             fp::A5_VxdPortDriver, szKeyPath))
             continue;

@@ -173,15 +173,26 @@ TEST(DetectOnWin9x, ThreeProbesPerInstanceNumberInOrder)
     sim::Machine m;
     Seed(m, kVxd);
     Detect(m);
+    // First each class key, once: a class that is not there has no
+    // instances to probe.
     std::vector<std::string> expected;
+    std::vector<bool> present;
+    for (const char* cls : {kUsbClass, kWdmClass, kWdmModemClass}) {
+        const std::string key = std::string(cls).substr(0, std::string(cls).size() - 1);
+        expected.push_back("RegOpenKey " + key);
+        present.push_back(m.KeyExists(key));
+    }
+    ASSERT_TRUE(present[0]);
     for (int k = 0; k <= 255; ++k) {
         expected.push_back("RegOpenKey " + Instance(kUsbClass, k));
         if (k == 2) {
             expected.push_back("RegOpenKey " + Instance(kUsbClass, k));
             expected.push_back(std::string("RegOpenKey ") + dt::kUsbDevice + dt::kDeviceKey);
         }
-        expected.push_back("RegOpenKey " + Instance(kWdmClass, k));
-        expected.push_back("RegOpenKey " + Instance(kWdmModemClass, k));
+        if (present[1])
+            expected.push_back("RegOpenKey " + Instance(kWdmClass, k));
+        if (present[2])
+            expected.push_back("RegOpenKey " + Instance(kWdmModemClass, k));
     }
     std::vector<std::string> opens;
     for (const sim::Op& op : m.ops)
@@ -260,7 +271,31 @@ TEST(DetectOnWin9x, ScansInstanceNumbersZeroTo255)
         EXPECT_EQ(std::string::npos, op.path.find("\\0256")) << op.Render();
         EXPECT_EQ(std::string::npos, op.path.find("\\5")) << op.Render();
     }
-    EXPECT_EQ(3u * 256u, beyond.Calls({"RegOpenKey"}).size());
+    EXPECT_EQ(3u + 3u * 256u, beyond.Calls({"RegOpenKey"}).size()) << "each class key, then 256";
+}
+
+// A device class whose key is not there has no instance to find: none of its
+// 256 numbers is probed, and the verdict is the one the probes would give.
+TEST(DetectOnWin9x, AClassWhoseKeyIsMissingIsNotProbed)
+{
+    for (unsigned traces : {unsigned(kVxd), kVxd | kWdm}) {
+        sim::Machine m;
+        Seed(m, traces);
+        const bool wdmClassThere = m.KeyExists("System\\CurrentControlSet\\Services\\Class\\Wdm");
+        Outcome o = Detect(m);
+        EXPECT_EQ(0x01, o.verdict) << traces;
+        EXPECT_EQ((traces & kWdm) != 0, o.wdm) << traces;
+        EXPECT_EQ((traces & kWdm) != 0, wdmClassThere) << "the machine as seeded";
+        size_t wdmProbes = 0, wdmModemProbes = 0;
+        for (const sim::Op& op : m.ops) {
+            wdmProbes +=
+                op.call == "RegOpenKey" && op.path.find("\\Class\\Wdm\\") != std::string::npos;
+            wdmModemProbes +=
+                op.call == "RegOpenKey" && op.path.find("\\Class\\WDMMODEM\\") != std::string::npos;
+        }
+        EXPECT_EQ(wdmClassThere ? 256u : 0u, wdmProbes) << traces;
+        EXPECT_EQ(0u, wdmModemProbes) << "no WDM modem class on this machine";
+    }
 }
 
 TEST(DetectOnWin9x, KeepsTheLastDeviceKeyRead)

@@ -4,6 +4,7 @@
 // is probed twice. The counts must equal what the algorithms imply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "detect/installation.h"
@@ -32,10 +33,16 @@ TEST_P(Win98Ops, EqualTheFormula)
         EXPECT_EQ(std::string::npos, sim::Fold(op.path).find("class\\modem\\"))
             << "the modem class is removal's, not detection's: " << op.path;
     }
-    // Probes happen in the order open, query, close for one key at a time.
+    // Probes happen in the order open, query, close for one key at a time;
+    // a class key is only looked at, opened and closed.
     for (size_t i = 0; i < m.ops.size(); ++i)
         if (m.ops[i].call == "RegOpenKey" && m.ops[i].result == 0) {
             ASSERT_LT(i + 2, m.ops.size());
+            if (m.ops[i].path.find("\\Class\\") != std::string::npos &&
+                std::count(m.ops[i].path.begin(), m.ops[i].path.end(), '\\') == 4) {
+                EXPECT_EQ("RegCloseKey", m.ops[i + 1].call) << m.ops[i].path;
+                continue;
+            }
             EXPECT_EQ("RegQueryValue", m.ops[i + 1].call) << m.ops[i].path;
             EXPECT_EQ("RegCloseKey", m.ops[i + 2].call) << m.ops[i].path;
         }

@@ -110,29 +110,31 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
     }
 }
 
-// For each k, DetectOnWin9x probes the USB, WDM and WDM modem classes (3
-// probes) and, for a USB instance that names the product, its DeviceKey and
-// the device's Device value (2 more). The modem class is not its to probe.
-// A found product (verdict 0x01) costs one Windows directory and the four
-// INF files; nothing found costs one Windows directory and F1.
+// DetectOnWin9x opens the USB, WDM and WDM modem class keys once each; for
+// each class that is there and each k, it probes the instance (3 probes a k)
+// and, for a USB instance that names the product, its DeviceKey and the
+// device's Device value (2 more). The modem class is not its to probe. A
+// found product (verdict 0x01) costs one Windows directory and the four INF
+// files; nothing found costs one Windows directory and F1.
 inline OpCounts ExpectedWin98(const Win98Machine& w, std::string* pFormula)
 {
     long probesPerK = 3 + (w.bProduct ? 2 : 0);
-    long probes = kInstances * probesPerK;
-    long opened = w.bClassKeys ? probes : 0;
+    long probes = w.bClassKeys ? kInstances * probesPerK : 0;
     OpCounts c;
-    c["RegOpenKey"] = probes;
-    c["RegQueryValue"] = opened;
-    c["RegCloseKey"] = opened;
+    c["RegOpenKey"] = 3 + probes;
+    c["RegQueryValue"] = probes;
+    c["RegCloseKey"] = (w.bClassKeys ? 3 : 0) + probes;
     c["GetWindowsDirectory"] = 1;
     c["FileExists"] = w.bProduct ? 4 : 1;
     if (pFormula) {
-        char f[320];
+        char f[400];
         std::snprintf(f, sizeof(f),
-                      "RegOpenKey = 256 x (3 + 2 per USB instance naming the product) = %ld; "
-                      "RegQueryValue = RegCloseKey = opens of existing keys = %ld; "
-                      "GetWindowsDirectory 1; FileExists %s",
-                      probes, opened, w.bProduct ? "4 (F3, F4, F1, F2)" : "1 (F1)");
+                      "RegOpenKey = 3 class keys + for classes that are there 256 x (3 + 2 per "
+                      "USB instance naming the product) = %ld; RegQueryValue = instance probes "
+                      "= %ld; RegCloseKey = opens of existing keys = %ld; GetWindowsDirectory 1; "
+                      "FileExists %s",
+                      3 + probes, probes, (w.bClassKeys ? 3 : 0) + probes,
+                      w.bProduct ? "4 (F3, F4, F1, F2)" : "1 (F1)");
         *pFormula = f;
     }
     return c;
