@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/uninst_dlg.h"
-#include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/sjis_messages.h"
 #include "tests/support/text.h"
+#include "tests/support/win9x_machine.h"
 
 namespace
 {
@@ -59,7 +59,7 @@ void Win98OnlyModemInf(sim::Machine& m)
 void Win98NoDeviceKeyWithK6(sim::Machine& m)
 {
     SeedBystanders(m);
-    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
     m.AddKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&2\\LogConfig");
     m.AddFile(kF3, "[Version]\r\n");
@@ -69,13 +69,13 @@ void Win98NoDeviceKeyWithK6(sim::Machine& m)
 void Win98NoDeviceKeyAndWdmWithK6(sim::Machine& m)
 {
     Win98NoDeviceKeyWithK6(m);
-    m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", kHardwareId);
+    m.SetString(Instance(kWdmClass, 2), "MatchingDeviceId", kHardwareId);
 }
 
 void Win98NoDeviceKeyWithoutK6(sim::Machine& m)
 {
     SeedBystanders(m);
-    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
     m.AddFile(kF3, "[Version]\r\n");
 }
 
@@ -187,7 +187,7 @@ Seq BothFlavoursRemoval()
 void Win98NoDeviceKeyBesideVxd(sim::Machine& m)
 {
     Win98VxdInstall(m);
-    m.SetString(Instance(kUsbClass, "0004"), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 4), "DriverDesc", kProductDesc);
 }
 
 // Only F1 is on the machine: each other step of both sequences finds
@@ -427,7 +427,7 @@ const std::vector<FlowCase>& Cases()
          Win98NoDeviceKeyWithK6,
          {IDOK},
          Plus(Join({Replace(RemovalOfRemnants(0), Del(kF3, false), Del(kF3)),
-                    {Tree(Instance(kUsbClass, "0000"))}}),
+                    {Tree(Instance(kUsbClass, 0))}}),
               kRestart),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
@@ -438,9 +438,9 @@ const std::vector<FlowCase>& Cases()
          {IDCANCEL},
          Join({Replace(WdmFileAndEnumRemoval(false), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
                        Tree(kUsbEnum)),
-               {Tree(Instance(kWdmClass, "0002"))},
+               {Tree(Instance(kWdmClass, 2))},
                Replace(VxdSequenceAfterWdm(false), Del(kF3, false), Del(kF3)),
-               {Tree(Instance(kUsbClass, "0000"))}}),
+               {Tree(Instance(kUsbClass, 0))}}),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -449,7 +449,7 @@ const std::vector<FlowCase>& Cases()
          Win98NoDeviceKeyWithoutK6,
          {IDCANCEL},
          Join({Replace(RemovalOfRemnants(ERROR_FILE_NOT_FOUND), Del(kF3, false), Del(kF3)),
-               {Tree(Instance(kUsbClass, "0000"))}}),
+               {Tree(Instance(kUsbClass, 0))}}),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -554,8 +554,8 @@ const std::vector<FlowCase>& Cases()
          {IDOK},
          Plus(Join({SharedStackRemoval(),
                     VxdFileAndEnumRemoval(),
-                    {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kUsbClass, "0004")),
-                     Tree(Instance(kModemClass, "0000"))},
+                    {Tree(Instance(kUsbClass, 0)), Tree(Instance(kUsbClass, 4)),
+                     Tree(Instance(kModemClass, 0))},
                     WdmSequenceAfterVxd()}),
               kRestart),
          kRemovedRestart,
@@ -700,7 +700,7 @@ TEST(OnOK, RestartFollowsTheAnswer)
 // instance 0255) and the closing of the dialog, rendered.
 Seq LooksAfterTheRemoval(const sim::Machine& m)
 {
-    const std::string lastInstance = Instance(kModemClass, "0255");
+    const std::string lastInstance = Instance(kModemClass, 255);
     size_t first = 0, close = m.ops.size();
     for (size_t i = 0; i < m.ops.size(); ++i) {
         if (m.ops[i].path == lastInstance)
@@ -741,9 +741,9 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
                           Look(kF5, false),
                           LookKey(kUsbEnum),
                           LookKey(kWdmModemEnum),
-                          LookKey(Instance(kWdmModemClass, "0000")),
-                          LookKey(Instance(kWdmClass, "0002")),
-                          LookKey(Instance(kModemClass, "0002")),
+                          LookKey(Instance(kWdmModemClass, 0)),
+                          LookKey(Instance(kWdmClass, 2)),
+                          LookKey(Instance(kModemClass, 2)),
                           Look(kF6, false),
                           Look(kF7, false),
                           Look(kF8, false),
@@ -754,8 +754,8 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
                           Look(kF2, false),
                           LookKey(k7, 0),
                           "RegCloseKey " + k7 + " -> 0",
-                          LookKey(Instance(kUsbClass, "0000")),
-                          LookKey(Instance(kModemClass, "0000"))};
+                          LookKey(Instance(kUsbClass, 0)),
+                          LookKey(Instance(kModemClass, 0))};
     EXPECT_EQ(expected, LooksAfterTheRemoval(m));
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(PartlyRemoved({kF4, "HKEY_LOCAL_MACHINE\\" + k7}), m.boxes[0].text);
