@@ -630,6 +630,47 @@ const std::vector<FlowCase>& Cases()
     return cases;
 }
 
+// "はい" pressed inside a modal loop of Windows' own, with the dialog's
+// window a real one: returns what the loop returned, the result the flow
+// ended the dialog with, or kStillOpen when the flow left the dialog open.
+// A dialog ended while it handles WM_INITDIALOG is destroyed before its loop
+// runs, so the message posted there only comes through to an open dialog.
+const INT_PTR kStillOpen = 0x4B52;
+
+INT_PTR CALLBACK PressYesOnInit(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        CUninstallDlg* dlg = reinterpret_cast<CUninstallDlg*>(lParam);
+        dlg->m_hWnd = hWnd;
+        dlg->OnOK();
+        PostMessageA(hWnd, WM_APP, 0, 0);
+        return FALSE;
+    }
+    if (message == WM_APP) {
+        EndDialog(hWnd, kStillOpen);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR OnOKInModalLoop(CUninstallDlg& dlg)
+{
+    // An empty popup: no controls, no menu, the system's dialog class.
+    struct {
+        DLGTEMPLATE head;
+        WORD menu, windowClass, title;
+    } tpl = {};
+    tpl.head.style = WS_POPUP;
+    INT_PTR r = DialogBoxIndirectParamA(GetModuleHandleA(NULL), &tpl.head, NULL, PressYesOnInit,
+                                        reinterpret_cast<LPARAM>(&dlg));
+    // The message meant for a dialog that is gone stays behind in the queue.
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, WM_APP, WM_APP, PM_REMOVE)) {
+    }
+    dlg.m_hWnd = NULL;
+    return r;
+}
+
 TEST(OnOK, EveryHostInstalledOrNot)
 {
     for (const FlowCase& c : Cases()) {
@@ -644,7 +685,7 @@ TEST(OnOK, EveryHostInstalledOrNot)
         CUninstallDlg dlg;
         dlg.m_nOsKind = c.osKind;
         dlg.m_run.m_bWdmInstall = true; // stale: detection sets it afresh
-        dlg.OnOK();
+        EXPECT_EQ(IDOK, OnOKInModalLoop(dlg)) << "every path ends the dialog";
 
         EXPECT_EQ(c.writes, m.Writes());
         if (c.text.empty()) {
@@ -658,7 +699,6 @@ TEST(OnOK, EveryHostInstalledOrNot)
         }
         EXPECT_EQ(c.closedBefore, m.dialogClosed) << "WM_CLOSE only before M1, M2, M4 or M5";
         EXPECT_TRUE(m.boxAnswers.empty()) << "every scripted answer was asked for";
-        EXPECT_EQ(IDOK, dlg.GetEndResult()) << "every path ends the dialog";
         EXPECT_EQ(0, m.OpenKeyHandles());
         EXPECT_EQ(0, m.OpenFileHandles());
         EXPECT_EQ(0u, m.bytesAllocated);
