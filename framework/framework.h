@@ -139,7 +139,6 @@ public:
     HWND m_hWnd;
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    int MessageBox(const char* pszText, const char* pszCaption = NULL, UINT nType = MB_OK);
     BOOL IsIconic() const;
     void GetClientRect(RECT* pRect) const;
 
@@ -160,9 +159,6 @@ public:
     INT_PTR DoModal();
     void EndDialog(int nResult);
 
-    // The result EndDialog was given last; 0 before.
-    int GetEndResult() const { return m_nEndResult; }
-
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
@@ -179,7 +175,6 @@ private:
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
-    int m_nEndResult;
 };
 
 class CPaintDC

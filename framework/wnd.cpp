@@ -5,11 +5,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return ::SendMessageA(m_hWnd, message, wParam, lParam);
 }
 
-int CWnd::MessageBox(const char* pszText, const char* pszCaption, UINT nType)
-{
-    return ::MessageBoxA(m_hWnd, pszText, pszCaption, nType);
-}
-
 BOOL CWnd::IsIconic() const
 {
     return ::IsIconic(m_hWnd);
@@ -34,7 +29,7 @@ HINSTANCE ModuleInstance()
 } // namespace
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd), m_nEndResult(0)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
 {
 }
 
@@ -50,7 +45,6 @@ INT_PTR CDialog::DoModal()
 
 void CDialog::EndDialog(int nResult)
 {
-    m_nEndResult = nResult;
     if (m_hWnd)
         ::EndDialog(m_hWnd, nResult);
 }

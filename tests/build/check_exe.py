@@ -48,7 +48,8 @@ def align4(o):
 
 
 def parse_dialogex(data):
-    ver, sig, _help, exstyle, style, count, x, y, cx, cy = struct.unpack_from("<HHIIIHhhhh", data, 0)
+    ver, sig, _help, exstyle, style, count, x, y, cx, cy = struct.unpack_from(
+        "<HHIIIHhhhh", data, 0)
     assert (ver, sig) == (1, 0xFFFF), "not an extended dialog template"
     o = 26
     menu, o = utf16z(data, o)
@@ -77,7 +78,9 @@ def version_strings(data):
     fixed = data.index(struct.pack("<I", 0xFEEF04BD))
     fms, fls, pms, pls = struct.unpack_from("<IIII", data, fixed + 8)
     strings = {}
-    for m in re.finditer(r"(FileDescription|FileVersion|ProductVersion|OriginalFilename|ProductName|InternalName)\x00+([^\x00]*)", text):
+    names = ("FileDescription|FileVersion|ProductVersion|OriginalFilename|ProductName"
+             "|InternalName")
+    for m in re.finditer(r"(" + names + r")\x00+([^\x00]*)", text):
         strings[m.group(1)] = m.group(2)
     blocks = re.findall(r"[0-9a-fA-F]{8}", text)
     t = data.index("Translation".encode("utf-16-le"))
@@ -138,7 +141,8 @@ class Resources(unittest.TestCase):
         d = parse_dialogex(r[3])
         WS_POPUP, WS_VISIBLE, WS_CAPTION, DS_MODALFRAME, DS_SETFONT = (
             0x80000000, 0x10000000, 0x00C00000, 0x80, 0x40)
-        self.assertEqual(WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, d["style"])
+        self.assertEqual(WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                         d["style"])
         self.assertEqual(0x40000, d["exstyle"], "WS_EX_APPWINDOW only")
         self.assertEqual((0, 0, 139, 55), d["rect"])
         self.assertEqual("KR420-BDX For USB アンインストーラ", d["title"])
@@ -168,7 +172,8 @@ class Resources(unittest.TestCase):
         self.assertEqual((1, 2), (kind, count))
         sizes = []
         for i in range(count):
-            w, h, colors, _, planes, bits, _, ident = struct.unpack_from("<BBBBHHIH", r[3], 6 + 14 * i)
+            w, h, colors, _, planes, bits, _, ident = struct.unpack_from(
+                "<BBBBHHIH", r[3], 6 + 14 * i)
             self.assertEqual((16, 4), (colors, bits))
             image = pe.resource(3, ident)
             self.assertIsNotNone(image)
@@ -199,8 +204,8 @@ class Resources(unittest.TestCase):
         self.assertIn(b'level="asInvoker"', r[3])
 
     def test_committed_icon_is_the_generators_output(self):
-        subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "tools", "make_icon.py"), "--check"],
-                       check=True)
+        make_icon = os.path.join(SOURCE_DIR, "tools", "make_icon.py")
+        subprocess.run([sys.executable, make_icon, "--check"], check=True)
 
 
 if __name__ == "__main__":

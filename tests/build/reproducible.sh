@@ -4,6 +4,8 @@
 # of the time or the build path may reach the program.
 set -euo pipefail
 exe=${1:?built exe} source=${2:?source dir}
+# One build job per core, unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 scratch=$(mktemp -d /tmp/kr420-repro.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 for dir in "$scratch/a" "$scratch/a-much-longer-folder-name/b"; do
@@ -11,7 +13,7 @@ for dir in "$scratch/a" "$scratch/a-much-longer-folder-name/b"; do
     cmake -S "$source" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=MinSizeRel -DKR420_PRODUCT_ONLY=ON >"$dir.log" 2>&1 \
         || { cat "$dir.log"; exit 1; }
-    cmake --build "$dir" --target KR420Uninst -j4 >>"$dir.log" 2>&1 || { cat "$dir.log"; exit 1; }
+    cmake --build "$dir" --target KR420Uninst -j "$jobs" >>"$dir.log" 2>&1 || { cat "$dir.log"; exit 1; }
     if ! cmp "$exe" "$dir/KR420Uninst.exe"; then
         echo "a clean build in $dir differs from $exe" >&2
         exit 1

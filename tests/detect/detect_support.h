@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include "tests/support/product_rows.h"
@@ -14,6 +13,7 @@
 namespace dt
 {
 
+using rows::Instance;
 using rows::kHardwareId;
 using rows::kProductDesc;
 using rows::kUsbClass;
@@ -25,14 +25,6 @@ const std::string kUsbDevice = std::string(rows::kUsbEnum) + "\\";
 
 const char kDeviceKey[] = "5&1A2B3C4D&0&1";
 const char kProductName[] = "KR420-BDX USB"; // what marks an OEM copy of the product's INF
-
-// The instance key of a device class for k, numbered as the system does.
-inline std::string Instance(const char* cls, int k)
-{
-    char number[16];
-    std::snprintf(number, sizeof(number), "%04d", k);
-    return cls + std::string(number);
-}
 
 // A REG_SZ as the registry stores it, with its terminating zero.
 inline std::string Sz(const std::string& text)

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/uninst_dlg.h"
-#include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/removal_list.h"
 #include "tests/support/sjis_messages.h"
 #include "tests/support/text.h"
+#include "tests/support/win9x_machine.h"
 
 namespace
 {
@@ -60,7 +60,7 @@ void Win98OnlyModemInf(sim::Machine& m)
 void Win98NoDeviceKeyWithK6(sim::Machine& m)
 {
     SeedBystanders(m);
-    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
     m.AddKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&2\\LogConfig");
     m.AddFile(kF3, "[Version]\r\n");
@@ -70,13 +70,13 @@ void Win98NoDeviceKeyWithK6(sim::Machine& m)
 void Win98NoDeviceKeyAndWdmWithK6(sim::Machine& m)
 {
     Win98NoDeviceKeyWithK6(m);
-    m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", kHardwareId);
+    m.SetString(Instance(kWdmClass, 2), "MatchingDeviceId", kHardwareId);
 }
 
 void Win98NoDeviceKeyWithoutK6(sim::Machine& m)
 {
     SeedBystanders(m);
-    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
     m.AddFile(kF3, "[Version]\r\n");
 }
 
@@ -188,7 +188,7 @@ Seq BothFlavoursRemoval()
 void Win98NoDeviceKeyBesideVxd(sim::Machine& m)
 {
     Win98VxdInstall(m);
-    m.SetString(Instance(kUsbClass, "0004"), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 4), "DriverDesc", kProductDesc);
 }
 
 // Only F1 is on the machine: each other step of both sequences finds
@@ -428,7 +428,7 @@ const std::vector<FlowCase>& Cases()
          Win98NoDeviceKeyWithK6,
          {IDOK},
          Plus(Join({Replace(RemovalOfRemnants(0), Del(kF3, false), Del(kF3)),
-                    {Tree(Instance(kUsbClass, "0000"))}}),
+                    {Tree(Instance(kUsbClass, 0))}}),
               kRestart),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
@@ -439,9 +439,9 @@ const std::vector<FlowCase>& Cases()
          {IDCANCEL},
          Join({Replace(WdmFileAndEnumRemoval(false), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
                        Tree(kUsbEnum)),
-               {Tree(Instance(kWdmClass, "0002"))},
+               {Tree(Instance(kWdmClass, 2))},
                Replace(VxdSequenceAfterWdm(false), Del(kF3, false), Del(kF3)),
-               {Tree(Instance(kUsbClass, "0000"))}}),
+               {Tree(Instance(kUsbClass, 0))}}),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -450,7 +450,7 @@ const std::vector<FlowCase>& Cases()
          Win98NoDeviceKeyWithoutK6,
          {IDCANCEL},
          Join({Replace(RemovalOfRemnants(ERROR_FILE_NOT_FOUND), Del(kF3, false), Del(kF3)),
-               {Tree(Instance(kUsbClass, "0000"))}}),
+               {Tree(Instance(kUsbClass, 0))}}),
          kRemovedRestart,
          MB_OKCANCEL | MB_ICONWARNING,
          true},
@@ -555,8 +555,8 @@ const std::vector<FlowCase>& Cases()
          {IDOK},
          Plus(Join({SharedStackRemoval(),
                     VxdFileAndEnumRemoval(),
-                    {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kUsbClass, "0004")),
-                     Tree(Instance(kModemClass, "0000"))},
+                    {Tree(Instance(kUsbClass, 0)), Tree(Instance(kUsbClass, 4)),
+                     Tree(Instance(kModemClass, 0))},
                     WdmSequenceAfterVxd()}),
               kRestart),
          kRemovedRestart,
@@ -631,6 +631,47 @@ const std::vector<FlowCase>& Cases()
     return cases;
 }
 
+// "はい" pressed inside a modal loop of Windows' own, with the dialog's
+// window a real one: returns what the loop returned, the result the flow
+// ended the dialog with, or kStillOpen when the flow left the dialog open.
+// A dialog ended while it handles WM_INITDIALOG is destroyed before its loop
+// runs, so the message posted there only comes through to an open dialog.
+const INT_PTR kStillOpen = 0x4B52;
+
+INT_PTR CALLBACK PressYesOnInit(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        CUninstallDlg* dlg = reinterpret_cast<CUninstallDlg*>(lParam);
+        dlg->m_hWnd = hWnd;
+        dlg->OnOK();
+        PostMessageA(hWnd, WM_APP, 0, 0);
+        return FALSE;
+    }
+    if (message == WM_APP) {
+        EndDialog(hWnd, kStillOpen);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR OnOKInModalLoop(CUninstallDlg& dlg)
+{
+    // An empty popup: no controls, no menu, the system's dialog class.
+    struct {
+        DLGTEMPLATE head;
+        WORD menu, windowClass, title;
+    } tpl = {};
+    tpl.head.style = WS_POPUP;
+    INT_PTR r = DialogBoxIndirectParamA(GetModuleHandleA(NULL), &tpl.head, NULL, PressYesOnInit,
+                                        reinterpret_cast<LPARAM>(&dlg));
+    // The message meant for a dialog that is gone stays behind in the queue.
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, WM_APP, WM_APP, PM_REMOVE)) {
+    }
+    dlg.m_hWnd = NULL;
+    return r;
+}
+
 TEST(OnOK, EveryHostInstalledOrNot)
 {
     for (const FlowCase& c : Cases()) {
@@ -645,7 +686,7 @@ TEST(OnOK, EveryHostInstalledOrNot)
         CUninstallDlg dlg;
         dlg.m_nOsKind = c.osKind;
         dlg.m_installation.m_bWdmInstall = true; // stale: detection sets it afresh
-        dlg.OnOK();
+        EXPECT_EQ(IDOK, OnOKInModalLoop(dlg)) << "every path ends the dialog";
 
         EXPECT_EQ(c.writes, m.Writes());
         if (c.text.empty()) {
@@ -659,7 +700,6 @@ TEST(OnOK, EveryHostInstalledOrNot)
         }
         EXPECT_EQ(c.closedBefore, m.dialogClosed) << "WM_CLOSE only before M1, M2, M4 or M5";
         EXPECT_TRUE(m.boxAnswers.empty()) << "every scripted answer was asked for";
-        EXPECT_EQ(IDOK, dlg.GetEndResult()) << "every path ends the dialog";
         EXPECT_EQ(0, m.OpenKeyHandles());
         EXPECT_EQ(0, m.OpenFileHandles());
         EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated)
@@ -702,7 +742,7 @@ TEST(OnOK, RestartFollowsTheAnswer)
 // instance 0255) and the closing of the dialog, rendered.
 Seq LooksAfterTheRemoval(const sim::Machine& m)
 {
-    const std::string lastInstance = Instance(kModemClass, "0255");
+    const std::string lastInstance = Instance(kModemClass, 255);
     size_t first = 0, close = m.ops.size();
     for (size_t i = 0; i < m.ops.size(); ++i) {
         if (m.ops[i].path == lastInstance)
@@ -743,9 +783,9 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
                           Look(kF5, false),
                           LookKey(kUsbEnum),
                           LookKey(kWdmModemEnum),
-                          LookKey(Instance(kWdmModemClass, "0000")),
-                          LookKey(Instance(kWdmClass, "0002")),
-                          LookKey(Instance(kModemClass, "0002")),
+                          LookKey(Instance(kWdmModemClass, 0)),
+                          LookKey(Instance(kWdmClass, 2)),
+                          LookKey(Instance(kModemClass, 2)),
                           Look(kF6, false),
                           Look(kF7, false),
                           Look(kF8, false),
@@ -756,8 +796,8 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
                           Look(kF2, false),
                           LookKey(k7, 0),
                           "RegCloseKey " + k7 + " -> 0",
-                          LookKey(Instance(kUsbClass, "0000")),
-                          LookKey(Instance(kModemClass, "0000"))};
+                          LookKey(Instance(kUsbClass, 0)),
+                          LookKey(Instance(kModemClass, 0))};
     EXPECT_EQ(expected, LooksAfterTheRemoval(m));
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(PartlyRemoved({kF4, "HKEY_LOCAL_MACHINE\\" + k7}), m.boxes[0].text);

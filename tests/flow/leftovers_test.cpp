@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/uninst_dlg.h"
-#include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/sjis_messages.h"
+#include "tests/support/win9x_machine.h"
 
 namespace
 {
@@ -59,8 +59,8 @@ TEST(Win9xLeftovers, ALongWindowsDirectoryIsShownWhole)
     const std::string w = "C:\\" + std::string(147, 'W');
     m.windowsDir = w;
     m.systemDir = w + "\\SYSTEM";
-    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
-    m.SetString(Instance(kUsbClass, "0000"), "DeviceKey", "5&1A2B3C4D&0&1");
+    m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 0), "DeviceKey", "5&1A2B3C4D&0&1");
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
     m.SetString(kMapsys, "ImagePath", "sysfmapr.sys");
     m.DenyKey(kMapsys);

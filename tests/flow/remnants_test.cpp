@@ -12,9 +12,9 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/perf/perf_machines.h"
-#include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/sjis_messages.h"
+#include "tests/support/win9x_machine.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ void AddFile(sim::Machine& m, const char* path)
 
 void AddSibling(sim::Machine& m)
 {
-    m.SetString(Instance(kUsbClass, "0007"), "DriverDesc", "QLMB-207 USB Port Adapter");
+    m.SetString(Instance(kUsbClass, 7), "DriverDesc", "QLMB-207 USB Port Adapter");
 }
 
 struct RemnantCase {
@@ -68,30 +68,30 @@ const RemnantCase kRemnants[] = {
     // Every verdict detection gives.
     {"verdict 0x01: the VxD instance alone",
      [](sim::Machine& m) {
-         m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
-         m.SetString(Instance(kUsbClass, "0000"), "DeviceKey", "5&1&0&1");
+         m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
+         m.SetString(Instance(kUsbClass, 0), "DeviceKey", "5&1&0&1");
          m.SetString(std::string(kUsbEnum) + "\\5&1&0&1", "Device", "VRKUSB.SYS");
      },
      true},
     {"verdict 0x01: a WDM modem instance alone",
      [](sim::Machine& m) {
-         m.SetString(Instance(kWdmModemClass, "0003"), "MatchingDeviceId", kHardwareId);
+         m.SetString(Instance(kWdmModemClass, 3), "MatchingDeviceId", kHardwareId);
      },
      true},
     {"verdict 0x02: an instance without DeviceKey alone",
-     [](sim::Machine& m) { m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc); },
+     [](sim::Machine& m) { m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc); },
      true},
     {"verdict 0x03: that beside a WDM instance",
      [](sim::Machine& m) {
-         m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
-         m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", kHardwareId);
+         m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
+         m.SetString(Instance(kWdmClass, 2), "MatchingDeviceId", kHardwareId);
      },
      true},
     {"verdict 0x11: the whole VxD flavour", SeedVxdInstall, true},
     {"verdict 0x02 beside the whole VxD flavour whose DeviceKey cannot be read",
      [](sim::Machine& m) {
          SeedVxdInstall(m);
-         m.SetValue(Instance(kUsbClass, "0000"), "DeviceKey", REG_SZ, std::string(300, 'x'));
+         m.SetValue(Instance(kUsbClass, 0), "DeviceKey", REG_SZ, std::string(300, 'x'));
      },
      true},
 };
@@ -112,8 +112,8 @@ std::vector<std::string> ProductTraces(const sim::Machine& m)
             traces.push_back(f);
     // The class instances the cases give the product (Wdm\0003 is a
     // bystander's).
-    for (const std::string& k : {Instance(kUsbClass, "0000"), Instance(kWdmClass, "0002"),
-                                 Instance(kWdmModemClass, "0003"), Instance(kModemClass, "0000")})
+    for (const std::string& k : {Instance(kUsbClass, 0), Instance(kWdmClass, 2),
+                                 Instance(kWdmModemClass, 3), Instance(kModemClass, 0)})
         if (mm.KeyExists(k))
             traces.push_back(k);
     return traces;
@@ -176,7 +176,7 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
         EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
         EXPECT_TRUE(m.boxes[0].dialogClosedBefore);
         EXPECT_EQ(std::vector<std::string>(), ProductTraces(m));
-        EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, "0001"))) << "a bystander went";
+        EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, 1))) << "a bystander went";
         EXPECT_TRUE(m.FileExists("C:\\WINDOWS\\inf\\mdmgen.inf")) << "a bystander went";
     }
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "remove/removal.h"
-#include "tests/remove/win9x_machine.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/win9x_machine.h"
 
 namespace
 {
@@ -39,9 +39,9 @@ protected:
     // Bystanders and an empty sibling-free machine must come out unchanged.
     void ExpectBystandersKept()
     {
-        EXPECT_TRUE(m.ValueExists(Instance(kUsbClass, "0001"), "DriverDesc"));
-        EXPECT_TRUE(m.KeyExists(Instance(kWdmClass, "0003")));
-        EXPECT_TRUE(m.KeyExists(Instance(kModemClass, "0005")));
+        EXPECT_TRUE(m.ValueExists(Instance(kUsbClass, 1), "DriverDesc"));
+        EXPECT_TRUE(m.KeyExists(Instance(kWdmClass, 3)));
+        EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 5)));
         EXPECT_TRUE(m.KeyExists("ENUM\\USB\\VID_046D&PID_C52B\\0000"));
         EXPECT_TRUE(m.FileExists("C:\\WINDOWS\\inf\\mdmgen.inf"));
         EXPECT_TRUE(m.FileExists("C:\\WINDOWS\\SYSTEM\\serialui.vxd"));
@@ -58,14 +58,13 @@ TEST_F(Removal, VxdWithoutSiblingDeletesTheSharedStackFirst)
     SeedBystanders(m);
     SeedVxdInstall(m);
     // A second product instance, in lower case and numbered high, goes too.
-    m.SetString(Instance(kUsbClass, "0200"), "DriverDesc", "kr420-bdx usb port adapter #2");
+    m.SetString(Instance(kUsbClass, 200), "DriverDesc", "kr420-bdx usb port adapter #2");
     Run();
-    const Seq expected =
-        Join({SharedStackRemoval(),
-              VxdFileAndEnumRemoval(),
-              {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kUsbClass, "0200")),
-               Tree(Instance(kModemClass, "0000"))},
-              WdmSequenceAfterVxd()});
+    const Seq expected = Join({SharedStackRemoval(),
+                               VxdFileAndEnumRemoval(),
+                               {Tree(Instance(kUsbClass, 0)), Tree(Instance(kUsbClass, 200)),
+                                Tree(Instance(kModemClass, 0))},
+                               WdmSequenceAfterVxd()});
     EXPECT_EQ(expected, m.Writes());
     // The census has read the whole USB class before the system directory
     // was asked for and before anything was deleted.
@@ -89,9 +88,9 @@ TEST_F(Removal, VxdWithSiblingKeepsTheSharedStack)
     SeedVxdInstall(m);
     // A sibling adapter and its modem on the same port driver, from its own
     // INF.
-    m.SetString(Instance(kUsbClass, "0002"), "DriverDesc", "ZRD USB Port Adapter");
-    m.SetString(Instance(kModemClass, "0001"), "PortDriver", "sysfport.vxd");
-    m.SetString(Instance(kModemClass, "0001"), "InfPath", "ZRDMDM.INF");
+    m.SetString(Instance(kUsbClass, 2), "DriverDesc", "ZRD USB Port Adapter");
+    m.SetString(Instance(kModemClass, 1), "PortDriver", "sysfport.vxd");
+    m.SetString(Instance(kModemClass, 1), "InfPath", "ZRDMDM.INF");
     Run();
     const Seq expected =
         Join({VxdFileAndEnumRemoval(), VxdInstanceRemoval(), WdmSequenceAfterVxd()});
@@ -100,8 +99,8 @@ TEST_F(Removal, VxdWithSiblingKeepsTheSharedStack)
     for (const char* f : {kF6, kF7, kF8, kF9})
         EXPECT_TRUE(m.FileExists(f)) << f;
     EXPECT_TRUE(m.ValueExists(kMapsys, "ImagePath"));
-    EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, "0002")));
-    EXPECT_TRUE(m.KeyExists(Instance(kModemClass, "0001")));
+    EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, 2)));
+    EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 1)));
     ExpectBystandersKept();
 }
 
@@ -116,19 +115,18 @@ TEST_F(Removal, WdmFirstThenWhatTheVxdFlavourLeft)
     m.AddFile(kF2, "PNF");
     m.AddFile(kF3, "[Version]\r\n");
     m.AddKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
-    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc); // no DeviceKey
+    m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc); // no DeviceKey
     SeedSharedStack(m);
     // A second WDM instance numbered after a WDM modem one: both classes are
     // probed for each number in turn, so 0000 of the WDM modem class goes
     // before 0001 and 0002 of the WDM class.
-    m.SetString(Instance(kWdmClass, "0001"), "MatchingDeviceId", "usb\\vid_0d5a&pid_0213&rev_0100");
+    m.SetString(Instance(kWdmClass, 1), "MatchingDeviceId", "usb\\vid_0d5a&pid_0213&rev_0100");
     Run();
-    const Seq expected =
-        Join({WdmFileAndEnumRemoval(),
-              {Tree(Instance(kWdmModemClass, "0000")), Tree(Instance(kWdmClass, "0001")),
-               Tree(Instance(kWdmClass, "0002")), Tree(Instance(kModemClass, "0002"))},
-              VxdSequenceAfterWdm(),
-              {Tree(Instance(kUsbClass, "0000"))}});
+    const Seq expected = Join({WdmFileAndEnumRemoval(),
+                               {Tree(Instance(kWdmModemClass, 0)), Tree(Instance(kWdmClass, 1)),
+                                Tree(Instance(kWdmClass, 2)), Tree(Instance(kModemClass, 2))},
+                               VxdSequenceAfterWdm(),
+                               {Tree(Instance(kUsbClass, 0))}});
     EXPECT_EQ(expected, m.Writes());
     for (const char* f : {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9})
         EXPECT_FALSE(m.FileExists(f)) << f;
@@ -174,7 +172,7 @@ TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
         for (bool vxdFirst : {false, true}) {
             sim::Machine m;
             sim::Scope scope(m);
-            const std::string key = Instance(kModemClass, "0004");
+            const std::string key = Instance(kModemClass, 4);
             if (c.portDriver)
                 m.SetString(key, "PortDriver", c.portDriver);
             if (c.infPath)

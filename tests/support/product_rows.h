@@ -3,6 +3,9 @@
 // catalogue shows in the tests of every area.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 namespace rows
 {
 
@@ -11,6 +14,15 @@ const char kUsbClass[] = "System\\CurrentControlSet\\Services\\Class\\Usb\\";
 const char kWdmClass[] = "System\\CurrentControlSet\\Services\\Class\\Wdm\\";
 const char kWdmModemClass[] = "System\\CurrentControlSet\\Services\\Class\\WDMMODEM\\";
 const char kModemClass[] = "System\\CurrentControlSet\\Services\\Class\\Modem\\";
+
+// The key of instance k of a device class, numbered as the system does:
+// Instance(kModemClass, 5) names ...\Class\Modem\0005.
+inline std::string Instance(const char* cls, int k)
+{
+    char number[16];
+    std::snprintf(number, sizeof(number), "%04d", k);
+    return cls + std::string(number);
+}
 
 // Enumerated devices and the shared port driver's service, as whole keys.
 const char kUsbEnum[] = "ENUM\\USB\\VID_0D5A&PID_0213";

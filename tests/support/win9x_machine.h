@@ -21,11 +21,6 @@ namespace win9x
 // names the removal and flow tests use.
 using namespace rows;
 
-inline std::string Instance(const char* cls, const char* number)
-{
-    return std::string(cls) + number;
-}
-
 // Lines of the simulated machine's record of writes, as Machine::Writes
 // renders them.
 inline std::string Del(const std::string& file, bool deleted = true)
@@ -48,11 +43,11 @@ inline std::string SetAttributes(const std::string& file, DWORD attributes, bool
 // Devices of other makers that share the classes: nothing of them may go.
 inline void SeedBystanders(sim::Machine& m)
 {
-    m.SetString(Instance(kUsbClass, "0001"), "DriverDesc", "Generic USB Hub");
-    m.SetString(Instance(kWdmClass, "0003"), "MatchingDeviceId", "USB\\VID_046D&PID_C52B");
-    m.SetString(Instance(kModemClass, "0005"), "PortDriver", "serialui.vxd");
-    m.SetString(Instance(kModemClass, "0005"), "InfPath", "MDMGEN.INF");
-    m.SetString(Instance(kModemClass, "0005"), "MatchingDeviceId", "MDMGEN288");
+    m.SetString(Instance(kUsbClass, 1), "DriverDesc", "Generic USB Hub");
+    m.SetString(Instance(kWdmClass, 3), "MatchingDeviceId", "USB\\VID_046D&PID_C52B");
+    m.SetString(Instance(kModemClass, 5), "PortDriver", "serialui.vxd");
+    m.SetString(Instance(kModemClass, 5), "InfPath", "MDMGEN.INF");
+    m.SetString(Instance(kModemClass, 5), "MatchingDeviceId", "MDMGEN288");
     m.AddKey("ENUM\\USB\\VID_046D&PID_C52B\\0000");
     m.AddFile("C:\\WINDOWS\\inf\\mdmgen.inf", "[Version]\r\n");
     m.AddFile("C:\\WINDOWS\\SYSTEM\\serialui.vxd", "MZ");
@@ -76,16 +71,16 @@ inline void SeedSharedStack(sim::Machine& m)
 // INF files F1 to F4.
 inline void SeedVxdInstall(sim::Machine& m)
 {
-    m.SetString(Instance(kUsbClass, "0000"), "DriverDesc", kProductDesc);
-    m.SetString(Instance(kUsbClass, "0000"), "DeviceKey", "5&1A2B3C4D&0&1");
+    m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 0), "DeviceKey", "5&1A2B3C4D&0&1");
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&2", "Device", "VRKUSB.SYS");
     m.AddKey(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&3\\LogConfig");
     m.SetString(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0", "Driver", "Modem\\0000");
     m.SetString(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&2&0", "Driver", "Modem\\0000");
-    m.SetString(Instance(kModemClass, "0000"), "PortDriver", "sysfport.vxd");
-    m.SetString(Instance(kModemClass, "0000"), "InfPath", "MDMVRK2U.INF");
-    m.SetString(Instance(kModemClass, "0000"), "DriverDesc", "KR420-BDX USB Modem");
+    m.SetString(Instance(kModemClass, 0), "PortDriver", "sysfport.vxd");
+    m.SetString(Instance(kModemClass, 0), "InfPath", "MDMVRK2U.INF");
+    m.SetString(Instance(kModemClass, 0), "DriverDesc", "KR420-BDX USB Modem");
     m.AddFile(kF1, "[Version]\r\n");
     m.AddFile(kF2, "PNF");
     m.AddFile(kF3, "[Version]\r\n");
@@ -99,10 +94,10 @@ inline void SeedVxdInstall(sim::Machine& m)
 // and F5.
 inline void SeedWdmInstall(sim::Machine& m)
 {
-    m.SetString(Instance(kWdmClass, "0002"), "MatchingDeviceId", kHardwareId);
-    m.SetString(Instance(kWdmModemClass, "0000"), "MatchingDeviceId", kHardwareId);
-    m.SetString(Instance(kModemClass, "0002"), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
-    m.SetString(Instance(kModemClass, "0002"), "PortDriver", "wdmmdmld.vxd");
+    m.SetString(Instance(kWdmClass, 2), "MatchingDeviceId", kHardwareId);
+    m.SetString(Instance(kWdmModemClass, 0), "MatchingDeviceId", kHardwareId);
+    m.SetString(Instance(kModemClass, 2), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
+    m.SetString(Instance(kModemClass, 2), "PortDriver", "wdmmdmld.vxd");
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Driver", "Wdm\\0002");
     m.SetString(std::string(kWdmModemEnum) + "\\5&1A2B3C4D&0&1", "Driver", "Modem\\0002");
     m.AddFile(kF4, "[Version]\r\n");
@@ -186,7 +181,7 @@ inline Seq VxdFileAndEnumRemoval(bool onMachine = true)
 // instance, then its modem's.
 inline Seq VxdInstanceRemoval()
 {
-    return {Tree(Instance(kUsbClass, "0000")), Tree(Instance(kModemClass, "0000"))};
+    return {Tree(Instance(kUsbClass, 0)), Tree(Instance(kModemClass, 0))};
 }
 
 // What the VxD sequence deletes on SeedVxdInstall.
@@ -223,8 +218,8 @@ inline Seq WdmFileAndEnumRemoval(bool onMachine = true)
 inline Seq WdmSequence()
 {
     return Join({WdmFileAndEnumRemoval(),
-                 {Tree(Instance(kWdmModemClass, "0000")), Tree(Instance(kWdmClass, "0002")),
-                  Tree(Instance(kModemClass, "0002"))}});
+                 {Tree(Instance(kWdmModemClass, 0)), Tree(Instance(kWdmClass, 2)),
+                  Tree(Instance(kModemClass, 2))}});
 }
 
 // The VxD sequence after the WDM sequence: F4 and K6 were tried already.

@@ -1,0 +1,61 @@
+#!/bin/bash
+# Runs pyflakes and pycodestyle (Debian 12's, from tools/install-deps) over
+# every Python file of tests/ and tools/: those named *.py and those whose
+# first line runs Python. Lines may be as long as the C++ ones, the
+# ColumnLimit of the root .clang-format.
+#
+#   tests/style/python.sh SOURCE_DIR
+#
+# Fails on any warning of either tool, naming the file and line.
+set -euo pipefail
+source_dir=${1:?source dir}
+cd "$source_dir"
+
+pyflakes=
+for candidate in pyflakes3 pyflakes; do
+    if command -v "$candidate" >/dev/null; then
+        pyflakes=$candidate
+        break
+    fi
+done
+if [ -z "$pyflakes" ] || ! command -v pycodestyle >/dev/null; then
+    echo "pyflakes or pycodestyle is missing: run tools/install-deps as root" >&2
+    exit 1
+fi
+columns=$(sed -n 's/^ColumnLimit:[[:space:]]*\([0-9][0-9]*\).*/\1/p' .clang-format)
+if [ -z "$columns" ]; then
+    echo "no ColumnLimit in $source_dir/.clang-format" >&2
+    exit 1
+fi
+
+python_line='^#!.*[/[:space:]]python[0-9.]*([[:space:]]|$)'
+files=()
+while IFS= read -r -d '' f; do
+    first=
+    IFS= read -r first < "$f" || true
+    case $f in
+    *.py) files+=("$f") ;;
+    *) if [[ $first =~ $python_line ]]; then files+=("$f"); fi ;;
+    esac
+done < <(find tests tools -type f -not -path '*/__pycache__/*' -print0 | sort -z)
+if [ ${#files[@]} -eq 0 ]; then
+    echo "no Python files found under $source_dir" >&2
+    exit 1
+fi
+
+failed=0
+if ! "$pyflakes" "${files[@]}"; then
+    echo "$pyflakes: warnings above" >&2
+    failed=1
+fi
+if ! pycodestyle --max-line-length="$columns" "${files[@]}"; then
+    echo "pycodestyle (--max-line-length=$columns): warnings above" >&2
+    failed=1
+fi
+if [ $failed -ne 0 ]; then
+    echo "in ${#files[@]} Python files checked" >&2
+    exit 1
+fi
+echo "$pyflakes $("$pyflakes" --version | cut -d' ' -f1) and pycodestyle $(pycodestyle --version)" \
+     "(lines up to $columns): ${#files[@]} Python files clean:"
+printf '    %s\n' "${files[@]}"
