@@ -28,16 +28,10 @@ if [ -z "$columns" ]; then
     exit 1
 fi
 
-python_line='^#!.*[/[:space:]]python[0-9.]*([[:space:]]|$)'
-files=()
-while IFS= read -r -d '' f; do
-    first=
-    IFS= read -r first < "$f" || true
-    case $f in
-    *.py) files+=("$f") ;;
-    *) if [[ $first =~ $python_line ]]; then files+=("$f"); fi ;;
-    esac
-done < <(find tests tools -type f -not -path '*/__pycache__/*' -print0 | sort -z)
+# shellcheck source=tests/style/sources.sh
+. "$(dirname "${BASH_SOURCE[0]}")/sources.sh"
+sources_of '^#!.*[/[:space:]]python[0-9.]*([[:space:]]|$)' .py -- tests tools
+files=("${sources[@]}")
 if [ ${#files[@]} -eq 0 ]; then
     echo "no Python files found under $source_dir" >&2
     exit 1

@@ -13,16 +13,10 @@ if ! command -v shellcheck >/dev/null; then
     exit 1
 fi
 
-shell_line='^#!.*[/[:space:]](ba|da|k)?sh([[:space:]]|$)'
-scripts=()
-while IFS= read -r -d '' f; do
-    first=
-    IFS= read -r first < "$f" || true
-    case $f in
-    *.sh | *.bash) scripts+=("$f") ;;
-    *) if [[ $first =~ $shell_line ]]; then scripts+=("$f"); fi ;;
-    esac
-done < <(find tools .ci tests -type f -print0 | sort -z)
+# shellcheck source=tests/style/sources.sh
+. "$(dirname "${BASH_SOURCE[0]}")/sources.sh"
+sources_of '^#!.*[/[:space:]](ba|da|k)?sh([[:space:]]|$)' .sh .bash -- tools .ci tests
+scripts=("${sources[@]}")
 if [ ${#scripts[@]} -eq 0 ]; then
     echo "no shell scripts found under $source_dir" >&2
     exit 1
