@@ -79,6 +79,22 @@ TEST(Win9xLeftovers, ALongWindowsDirectoryIsShownWhole)
               LeftoversBox(m));
 }
 
+// Windows 95/98/Me may refuse even an open for no access to a file another
+// program holds: the look after the removal asks for its attributes, so the
+// file is still seen, and named, instead of being taken for gone.
+TEST(Win9xLeftovers, AHeldFileThatRefusesEveryOpenIsStillSeen)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    SeedBystanders(m);
+    SeedVxdInstall(m);
+    sim::File* f = m.FindFile(kF7);
+    f->heldOpen = true;
+    f->openDenied = true;
+    EXPECT_EQ(sjis::PartlyRemoved({kF7}), LeftoversBox(m));
+    EXPECT_TRUE(m.FileExists(kF7));
+}
+
 // A key that a step found was never there is neither looked at again after
 // the removal nor tried again by the second sequence; one that a step
 // deleted is not tried again either.
