@@ -484,7 +484,9 @@ int main(int argc, char** argv)
                     [&] {
                         m.ClearRecord();
                         m.peakBytesAllocated = 0;
+                        // A fresh detection each time: one pass over every copy.
                         inst.m_removalList.Clear();
+                        inst.m_nNextOem = fp::kFirstOemInf;
                         DetectionVerdict v = inst.DetectOnNt5();
                         peak = std::max(peak, m.peakBytesAllocated);
                         return v != 0 || inst.m_removalList.Count() != 0;
@@ -497,6 +499,10 @@ int main(int argc, char** argv)
             times.push_back(detect.Sample(&reps, &length));
         if (detect.wrong)
             Fail("DetectOnNt5 found the product in copies that do not name it");
+        // The record holds the last run's operations: a run that read fewer
+        // copies than the machine holds timed a detection that did not happen.
+        if (perf::CountOps(m)["ReadFile"] != perf::kInstances)
+            Fail("the last timed DetectOnNt5 did not read every OEM copy");
         double t = Median(times);
         double mib = perf::kInstances * big.cbFile / kMiB;
         std::printf("\nDetectOnNt5 on the simulated machine, %s, %d samples of %d runs:\n",

@@ -6,7 +6,7 @@
 //
 //   driver.exe --exe C:\path\KR420Uninst.exe --checklist C:\path\list.txt
 //              [--hold C:\path\file | --hold-sharing-read C:\path\file]
-//              [--timeout SECONDS]
+//              [--timeout SECONDS] [--show-active]
 //
 // It talks to run_e2e.py over its standard handles: one JSON object per
 // line on stdout for each thing it sees, and after "dialog" and "box" it
@@ -15,6 +15,9 @@
 //                    | "key help" (F1 typed as keyboard input, then, once
 //                      it has settled, Escape)
 //   after "box":     "click ID" (the id of a button of the box)
+// Each "box" event says when the driver first saw the box, in milliseconds
+// after the dialog was pressed ("seen_ms"): it looks for a new box every
+// 5 ms, and reads it only after letting it lay itself out.
 // The driver is a console program with no window of its own, so a restart
 // request (which ends the processes that own windows) leaves it running.
 #include <windows.h>
@@ -32,6 +35,20 @@ namespace
 {
 
 DWORD g_timeoutMs = 30000;
+
+// --- Time ---------------------------------------------------------------------
+
+// Milliseconds on the performance counter, to a small fraction of one.
+double NowMs()
+{
+    LARGE_INTEGER now, freq;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&freq);
+    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
+
+// When the dialog was pressed (its button clicked or its key sent).
+double g_pressedMs = 0;
 
 // --- Output -------------------------------------------------------------------
 
@@ -84,6 +101,13 @@ std::string Num(long v)
 {
     char buf[16];
     snprintf(buf, sizeof(buf), "%ld", v);
+    return buf;
+}
+
+std::string Ms(double ms)
+{
+    char buf[32];
+    snprintf(buf, sizeof(buf), "%.2f", ms);
     return buf;
 }
 
@@ -379,6 +403,7 @@ struct Options {
     const char* checklist;
     const char* hold;
     DWORD holdSharing; // the share mode of the hold
+    bool showActive;   // the dialog drawn active before it is reported (for pictures)
 };
 
 // The harness's command line; --timeout bounds each of the waits below, so
@@ -387,22 +412,31 @@ bool ParseArguments(int argc, char** argv, Options& opt)
 {
     opt.exe = opt.checklist = opt.hold = NULL;
     opt.holdSharing = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (strcmp(argv[i], "--exe") == 0)
-            opt.exe = argv[i + 1];
-        else if (strcmp(argv[i], "--checklist") == 0)
-            opt.checklist = argv[i + 1];
-        else if (strcmp(argv[i], "--hold") == 0)
-            opt.hold = argv[i + 1];
-        else if (strcmp(argv[i], "--hold-sharing-read") == 0) {
-            opt.hold = argv[i + 1];
+    opt.showActive = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* name = argv[i];
+        if (strcmp(name, "--show-active") == 0) {
+            opt.showActive = true;
+            continue;
+        }
+        if (i + 1 == argc)
+            break;
+        const char* value = argv[++i];
+        if (strcmp(name, "--exe") == 0)
+            opt.exe = value;
+        else if (strcmp(name, "--checklist") == 0)
+            opt.checklist = value;
+        else if (strcmp(name, "--hold") == 0)
+            opt.hold = value;
+        else if (strcmp(name, "--hold-sharing-read") == 0) {
+            opt.hold = value;
             opt.holdSharing = FILE_SHARE_READ;
-        } else if (strcmp(argv[i], "--timeout") == 0)
-            g_timeoutMs = static_cast<DWORD>(atoi(argv[i + 1])) * 1000;
+        } else if (strcmp(name, "--timeout") == 0)
+            g_timeoutMs = static_cast<DWORD>(atoi(value)) * 1000;
     }
     if (opt.exe == NULL || opt.checklist == NULL) {
         Fail("usage: driver --exe PATH --checklist PATH [--hold PATH | --hold-sharing-read PATH] "
-             "[--timeout S]");
+             "[--timeout S] [--show-active]");
         return false;
     }
     return true;
@@ -533,6 +567,16 @@ bool BringToForeground(HWND dlg)
     return foreground;
 }
 
+// The dialog drawn as the active window it is. In Wine's desktop on a
+// display with no window manager the dialog becomes the foreground and
+// active window yet keeps the grey caption of an inactive one: it is made
+// the foreground window and told to draw its frame active. For pictures only.
+void ShowActive(HWND dlg)
+{
+    BringToForeground(dlg);
+    SendMessageA(dlg, WM_NCACTIVATE, TRUE, 0);
+}
+
 // WinHelp starts its viewer and waits for it: a box the viewer shows
 // meanwhile is answered, or the program would wait on it for ever.
 void AnswerViewerBoxes(DWORD pid, std::vector<Child>& children)
@@ -590,6 +634,7 @@ void PressHelp(HWND dlg, const PROCESS_INFORMATION& pi, std::vector<Child>& chil
 void Press(const std::string& action, HWND dlg, HWND focus, const PROCESS_INFORMATION& pi,
            std::vector<Child>& children)
 {
+    g_pressedMs = NowMs();
     if (action == "press yes" || action == "press no")
         ClickButton(dlg, action == "press yes" ? IDOK : IDCANCEL);
     else if (action == "key escape" || action == "key enter")
@@ -630,8 +675,9 @@ std::string ButtonIdsJson(HWND box)
 }
 
 // A box as a person sees it: its owner, caption, text, buttons, place, and
-// whether the dialog behind it is still on the screen.
-void ReportBox(HWND box, HWND dlg)
+// whether the dialog behind it is still on the screen; seenMs is when the
+// driver first saw it, after the press.
+void ReportBox(HWND box, HWND dlg, double seenMs)
 {
     // Let the box finish laying itself out before it is read.
     Sleep(100);
@@ -642,7 +688,7 @@ void ReportBox(HWND box, HWND dlg)
              ",\"owner\":" + Hex(reinterpret_cast<DWORD>(GetWindow(box, GW_OWNER))) +
              ",\"caption\":" + Quote(WindowText(box)) + ",\"text\":" + Quote(WindowText(text)) +
              ",\"buttons\":" + buttons + ",\"dialog\":\"" + dlgState + "\",\"rect\":" + Rect(box) +
-             "}\n");
+             ",\"seen_ms\":" + Ms(seenMs) + "}\n");
 }
 
 // The harness's command after "box": the button it names is clicked.
@@ -664,13 +710,14 @@ bool AnswerBoxesUntilEnd(const PROCESS_INFORMATION& pi, HWND dlg)
     std::vector<HWND> seen(1, dlg);
     DWORD start = GetTickCount();
     while (GetTickCount() - start < g_timeoutMs) {
-        if (WaitEnded(pi.hProcess, 50))
+        if (WaitEnded(pi.hProcess, 5))
             return true;
         HWND box = NewBox(pi.dwProcessId, seen);
         if (box == NULL)
             continue;
+        double seenMs = NowMs() - g_pressedMs;
         seen.push_back(box);
-        ReportBox(box, dlg);
+        ReportBox(box, dlg, seenMs);
         AnswerBox(box);
         start = GetTickCount();
     }
@@ -737,6 +784,9 @@ int main(int argc, char** argv)
         WriteOut(CheckJson("after", list));
         return 1;
     }
+    // A picture shows the dialog as a person meets it: active.
+    if (opt.showActive)
+        ShowActive(dlg);
     HWND focus = ReportDialog(dlg, pi.dwThreadId);
     std::vector<Child> children;
     Press(ReadCommand(), dlg, focus, pi, children);

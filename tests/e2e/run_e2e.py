@@ -823,6 +823,9 @@ class Run:
         if self.step.hold:
             path, sharing = self.step.hold
             cmd += ["--hold" if sharing == "none" else "--hold-sharing-read", path]
+        # A demo's pictures show the dialog active, as a person meets it.
+        if self.opts.out:
+            cmd.append("--show-active")
         return Driver(cmd, self.env(display, relay=True), self.relay_path())
 
     def record(self, ev):
