@@ -33,6 +33,18 @@ bool DeviceIsOnVxdStack(CInstallation& inst, const char* pszDeviceKey)
            ValueMatches(szValue, fp::A2_VxdDevice);
 }
 
+// The bit of the family member a DriverDesc names, 0 for none. Each text is
+// compared over its own length and the first row that matches counts alone:
+// "QLMB-207 ..." must not also count as "QLMB ...", which the order of the
+// rows already rules out.
+unsigned char FamilyBitOf(const char* pszDesc)
+{
+    for (int i = 0; i < fp::kFamilySize; ++i)
+        if (ValueMatches(pszDesc, fp::Family[i].driverDesc))
+            return fp::Family[i].bit;
+    return 0;
+}
+
 } // namespace
 
 DetectionVerdict CInstallation::DetectOnWin9x()
@@ -41,6 +53,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     m_bWdmInstall = false;
     m_bVxdInstall = false;
     m_usbInstances.Clear();
+    m_nFamilySeen = 0;
     m_wdmInstances.Clear();
     m_wdmModemInstances.Clear();
     // A class whose key is not there has no instances to probe. The two
@@ -58,13 +71,21 @@ DetectionVerdict CInstallation::DetectOnWin9x()
         char szKeyPath[kPathBufferSize];
         // A USB class instance that names the product is the VxD flavour
         // when its device is on the VRKUSB stack; one that has lost its
-        // DeviceKey has a verdict bit of its own.
-        if (bUsbClass && InstanceMatches(fp::K1_UsbClass, k, fp::V_DriverDesc,
-                                         fp::A1_ProductDriverDesc, szKeyPath)) {
+        // DeviceKey has a verdict bit of its own. Every DriverDesc read
+        // counts for the census of the adapters that share the VxD stack.
+        char szDesc[kPathBufferSize];
+        InstanceProbe usb = bUsbClass ? ProbeInstanceThen(fp::K1_UsbClass, k, fp::V_DriverDesc,
+                                                          fp::A1_ProductDriverDesc, fp::V_DeviceKey,
+                                                          szKeyPath, szDesc, m_szDeviceKey)
+                                      : PROBE_NOT_READ;
+        if (usb != PROBE_NOT_READ)
+            m_nFamilySeen |= FamilyBitOf(szDesc);
+        if (usb == PROBE_MATCH) {
             m_usbInstances.Add(k);
-            if (!ReadMachineValue(szKeyPath, fp::V_DeviceKey, m_szDeviceKey, fp::ProbeDefault)) {
-                bits |= VERDICT_NO_DEVICE_KEY;
-            } else if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
+            bits |= VERDICT_NO_DEVICE_KEY;
+        } else if (usb == PROBE_BOTH_READ) {
+            m_usbInstances.Add(k);
+            if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
                 bits |= VERDICT_FOUND;
                 m_bVxdInstall = true;
             }

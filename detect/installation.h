@@ -18,10 +18,19 @@
 // files (the step after the last number stands for them).
 const int kOemScanDone = fp::kLastOemInf + 2;
 
+// What ProbeInstanceThen found.
+enum InstanceProbe {
+    PROBE_NOT_READ,  // the first value could not be read
+    PROBE_NO_MATCH,  // it was read and does not match
+    PROBE_MATCH,     // it matches; the second value could not be read
+    PROBE_BOTH_READ, // it matches, and the second value was read
+};
+
 class CInstallation
 {
 public:
-    CInstallation() : m_bWdmInstall(false), m_bVxdInstall(false), m_nNextOem(fp::kFirstOemInf)
+    CInstallation()
+        : m_bWdmInstall(false), m_bVxdInstall(false), m_nFamilySeen(0), m_nNextOem(fp::kFirstOemInf)
     {
         m_szDeviceKey[0] = '\0';
     }
@@ -35,6 +44,9 @@ public:
     CInstanceSet m_usbInstances;
     CInstanceSet m_wdmInstances;
     CInstanceSet m_wdmModemInstances;
+    // The members of the adapter family (their fp::Family bits) whose
+    // DriverDesc detection read in the USB class: the census of siblings.
+    unsigned char m_nFamilySeen;
     CRemovalList m_removalList; // files to delete on NT 5.x, in slot order
     // The OEM number the next detection pass on NT 5.x starts from: the
     // first at the start, the one after the last listed once a pass has
@@ -54,6 +66,16 @@ public:
     // by enumeration, so gaps and deletions do not disturb it.
     bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
                             char pszKeyPath[kPathBufferSize], char pszValue[kPathBufferSize]);
+    // Probes the first value of instance k of a device class and, only when
+    // it matches e, the second value of the same key, in the same open,
+    // each into its buffer (ProbeDefault where it cannot be read; pszSecond
+    // is left alone unless the first matches), the key's path into
+    // pszKeyPath.
+    InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char* pszFirstName,
+                                    const fp::ExpectedText& e, const char* pszSecondName,
+                                    char pszKeyPath[kPathBufferSize],
+                                    char pszFirst[kPathBufferSize],
+                                    char pszSecond[kPathBufferSize]);
     // False when the key of the device class itself (the row's path above
     // its instance) is not there: then none of its instances is, and a scan
     // need not probe them. One open, closed at once.

@@ -24,29 +24,70 @@ bool PrintRowPath(char pszPath[kPathBufferSize], const RowDirectories& dirs, con
     return pszDir != NULL && PrintFilePath(pszPath, pszDir, row.folder, row.name);
 }
 
+namespace
+{
+
+// Queries a value of an open key into pszValue as text terminated after the
+// bytes stored. False, with pszDefault in the buffer, when it cannot be read
+// as such.
+bool QueryText(HKEY hKey, const char* pszValueName, char pszValue[kPathBufferSize],
+               const char* pszDefault)
+{
+    DWORD cb = kPathBufferSize;
+    LONG rc = HostRegQueryValue(hKey, pszValueName, reinterpret_cast<BYTE*>(pszValue), &cb);
+    if (rc == ERROR_SUCCESS && cb <= kPathBufferSize) {
+        // The value is exactly the bytes returned: Windows adds no zero
+        // after a REG_BINARY or REG_DWORD, so the text ends after them.
+        if (cb < kPathBufferSize) {
+            pszValue[cb] = '\0';
+            return true;
+        }
+        // All 260 bytes: text only when it ends inside them.
+        for (unsigned i = 0; i < kPathBufferSize; ++i)
+            if (pszValue[i] == '\0')
+                return true;
+    }
+    RtCopyString(pszValue, kPathBufferSize, pszDefault);
+    return false;
+}
+
+} // namespace
+
 bool CInstallation::ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
                                      char pszValue[kPathBufferSize], const char* pszDefault)
 {
     HKEY hKey;
-    if (HostRegOpenKey(pszKeyPath, &hKey) == ERROR_SUCCESS) {
-        DWORD cb = kPathBufferSize;
-        LONG rc = HostRegQueryValue(hKey, pszValueName, reinterpret_cast<BYTE*>(pszValue), &cb);
-        HostRegCloseKey(hKey);
-        if (rc == ERROR_SUCCESS && cb <= kPathBufferSize) {
-            // The value is exactly the bytes returned: Windows adds no zero
-            // after a REG_BINARY or REG_DWORD, so the text ends after them.
-            if (cb < kPathBufferSize) {
-                pszValue[cb] = '\0';
-                return true;
-            }
-            // All 260 bytes: text only when it ends inside them.
-            for (unsigned i = 0; i < kPathBufferSize; ++i)
-                if (pszValue[i] == '\0')
-                    return true;
-        }
+    if (HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS) {
+        RtCopyString(pszValue, kPathBufferSize, pszDefault);
+        return false;
     }
-    RtCopyString(pszValue, kPathBufferSize, pszDefault);
-    return false;
+    bool bRead = QueryText(hKey, pszValueName, pszValue, pszDefault);
+    HostRegCloseKey(hKey);
+    return bRead;
+}
+
+InstanceProbe CInstallation::ProbeInstanceThen(const char* pszClassKeyFormat, int k,
+                                               const char* pszFirstName, const fp::ExpectedText& e,
+                                               const char* pszSecondName,
+                                               char pszKeyPath[kPathBufferSize],
+                                               char pszFirst[kPathBufferSize],
+                                               char pszSecond[kPathBufferSize])
+{
+    HKEY hKey;
+    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k) ||
+        HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS) {
+        RtCopyString(pszFirst, kPathBufferSize, fp::ProbeDefault);
+        return PROBE_NOT_READ;
+    }
+    InstanceProbe r = PROBE_NOT_READ;
+    if (QueryText(hKey, pszFirstName, pszFirst, fp::ProbeDefault)) {
+        r = PROBE_NO_MATCH;
+        if (ValueMatches(pszFirst, e))
+            r = QueryText(hKey, pszSecondName, pszSecond, fp::ProbeDefault) ? PROBE_BOTH_READ
+                                                                            : PROBE_MATCH;
+    }
+    HostRegCloseKey(hKey);
+    return r;
 }
 
 bool CInstallation::ProbeClassInstance(const char* pszClassKeyFormat, int k,

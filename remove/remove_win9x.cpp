@@ -171,18 +171,18 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
         DeleteInstanceIfFound(*this, fp::K1_UsbClass, k, m_installation.m_usbInstances);
     char szKeyPath[kPathBufferSize];
-    char szValue[kPathBufferSize];
+    char szPortDriver[kPathBufferSize];
+    char szInfPath[kPathBufferSize];
     // A modem instance is the product's only when it runs on the shared port
     // driver and came from the product's INF: a sibling's modem has the same
     // port driver and its own INF. InfPath is read only after PortDriver
     // matched.
     const bool bModemClass = m_installation.ClassKeyPresent(fp::K4_ModemClass);
     for (int k = fp::kFirstInstance; bModemClass && k <= fp::kLastInstance; ++k) {
-        if (!m_installation.InstanceMatches(fp::K4_ModemClass, k, fp::V_PortDriver,
-                                            fp::A5_VxdPortDriver, szKeyPath))
-            continue;
-        if (m_installation.ReadMachineValue(szKeyPath, fp::V_InfPath, szValue, fp::ProbeDefault) &&
-            ValueMatches(szValue, fp::A6_ModemInf))
+        if (m_installation.ProbeInstanceThen(fp::K4_ModemClass, k, fp::V_PortDriver,
+                                             fp::A5_VxdPortDriver, fp::V_InfPath, szKeyPath,
+                                             szPortDriver, szInfPath) == PROBE_BOTH_READ &&
+            ValueMatches(szInfPath, fp::A6_ModemInf))
             DeleteInstance(*this, fp::K4_ModemClass, k, szKeyPath);
     }
 }

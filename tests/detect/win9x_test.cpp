@@ -184,11 +184,10 @@ TEST(DetectOnWin9x, ThreeProbesPerInstanceNumberInOrder)
     }
     ASSERT_TRUE(present[0]);
     for (int k = 0; k <= 255; ++k) {
+        // The product's USB instance gives its DeviceKey in the same open.
         expected.push_back("RegOpenKey " + Instance(kUsbClass, k));
-        if (k == 2) {
-            expected.push_back("RegOpenKey " + Instance(kUsbClass, k));
+        if (k == 2)
             expected.push_back(std::string("RegOpenKey ") + dt::kUsbDevice + dt::kDeviceKey);
-        }
         if (present[1])
             expected.push_back("RegOpenKey " + Instance(kWdmClass, k));
         if (present[2])

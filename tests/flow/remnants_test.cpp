@@ -168,9 +168,8 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
             for (const char* f : {kF6, kF7, kF8, kF9})
                 EXPECT_GE(1u, CountOps(m, "GetFileAttributes", f)) << f;
             EXPECT_GE(1u, CountOpensOf(m, kMapsys));
-            const bool sharedThere = m.FileExists(kF6) || m.KeyExists(kMapsys);
-            EXPECT_EQ(sharedThere ? 512u : 256u, CountOps(m, "RegOpenKey", kUsbClass))
-                << "detection's USB class scan, and the census only beside a shared piece";
+            EXPECT_EQ(256u, CountOps(m, "RegOpenKey", kUsbClass))
+                << "detection's USB class scan; the census counts what it read";
             continue;
         }
         EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);

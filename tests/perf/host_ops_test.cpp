@@ -33,8 +33,9 @@ TEST_P(Win98Ops, EqualTheFormula)
         EXPECT_EQ(std::string::npos, sim::Fold(op.path).find("class\\modem\\"))
             << "the modem class is removal's, not detection's: " << op.path;
     }
-    // Probes happen in the order open, query, close for one key at a time;
-    // a class key is only looked at, opened and closed.
+    // Probes happen in the order open, query (two for the product's USB
+    // instance), close for one key at a time; a class key is only looked
+    // at, opened and closed.
     for (size_t i = 0; i < m.ops.size(); ++i)
         if (m.ops[i].call == "RegOpenKey" && m.ops[i].result == 0) {
             ASSERT_LT(i + 2, m.ops.size());
@@ -44,7 +45,11 @@ TEST_P(Win98Ops, EqualTheFormula)
                 continue;
             }
             EXPECT_EQ("RegQueryValue", m.ops[i + 1].call) << m.ops[i].path;
-            EXPECT_EQ("RegCloseKey", m.ops[i + 2].call) << m.ops[i].path;
+            size_t close = i + 2;
+            if (m.ops[close].call == "RegQueryValue" && m.ops[close].name == "DeviceKey")
+                ++close;
+            ASSERT_LT(close, m.ops.size());
+            EXPECT_EQ("RegCloseKey", m.ops[close].call) << m.ops[i].path;
         }
 }
 

@@ -111,29 +111,30 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
 }
 
 // DetectOnWin9x opens the USB, WDM and WDM modem class keys once each; for
-// each class that is there and each k, it probes the instance (3 probes a k)
-// and, for a USB instance that names the product, its DeviceKey and the
-// device's Device value (2 more). The modem class is not its to probe. A
+// each class that is there and each k, it probes the instance (3 probes a k,
+// one open and one query each); a USB instance that names the product gives
+// its DeviceKey in the same open (1 more query) and the device's Device value
+// is probed (1 more open and query). The modem class is not its to probe. A
 // found product (verdict 0x01) costs one Windows directory and the four INF
 // files; nothing found costs one Windows directory and F1.
 inline OpCounts ExpectedWin98(const Win98Machine& w, std::string* pFormula)
 {
-    long probesPerK = 3 + (w.bProduct ? 2 : 0);
-    long probes = w.bClassKeys ? kInstances * probesPerK : 0;
+    long opens = w.bClassKeys ? kInstances * (3 + (w.bProduct ? 1 : 0)) : 0;
+    long queries = w.bClassKeys ? kInstances * (3 + (w.bProduct ? 2 : 0)) : 0;
     OpCounts c;
-    c["RegOpenKey"] = 3 + probes;
-    c["RegQueryValue"] = probes;
-    c["RegCloseKey"] = (w.bClassKeys ? 3 : 0) + probes;
+    c["RegOpenKey"] = 3 + opens;
+    c["RegQueryValue"] = queries;
+    c["RegCloseKey"] = (w.bClassKeys ? 3 : 0) + opens;
     c["GetWindowsDirectory"] = 1;
     c["FileExists"] = w.bProduct ? 4 : 1;
     if (pFormula) {
-        char f[400];
+        char f[420];
         std::snprintf(f, sizeof(f),
-                      "RegOpenKey = 3 class keys + for classes that are there 256 x (3 + 2 per "
-                      "USB instance naming the product) = %ld; RegQueryValue = instance probes "
-                      "= %ld; RegCloseKey = opens of existing keys = %ld; GetWindowsDirectory 1; "
-                      "FileExists %s",
-                      3 + probes, probes, (w.bClassKeys ? 3 : 0) + probes,
+                      "RegOpenKey = 3 class keys + for classes that are there 256 x (3 + 1 per "
+                      "USB instance naming the product) = %ld; RegQueryValue = 256 x (3 + 2 per "
+                      "such instance) = %ld; RegCloseKey = opens of existing keys = %ld; "
+                      "GetWindowsDirectory 1; FileExists %s",
+                      3 + opens, queries, (w.bClassKeys ? 3 : 0) + opens,
                       w.bProduct ? "4 (F3, F4, F1, F2)" : "1 (F1)");
         *pFormula = f;
     }

@@ -66,6 +66,7 @@ TEST(HasSiblingAdapters, FamilyRowsOverTheUsbClass)
         for (const auto& inst : c.usbInstances)
             m.SetString(win9x::Instance(win9x::kUsbClass, inst.first), "DriverDesc", inst.second);
         CInstallation installation;
+        installation.DetectOnWin9x();
         CRemoval removal(installation);
         EXPECT_EQ(c.sibling, removal.HasSiblingAdapters()) << c.name;
         EXPECT_TRUE(m.Writes().empty()) << c.name << ": the census only reads";
@@ -87,6 +88,7 @@ TEST(HasSiblingAdapters, LooksOnlyAtReadableDriverDescOfTheUsbClass)
     m.DenyKey(win9x::Instance(win9x::kUsbClass, 3));
     m.SetString(win9x::Instance(win9x::kUsbClass, 3), "DriverDesc", "ZRD USB Port Adapter");
     CInstallation installation;
+    installation.DetectOnWin9x();
     CRemoval removal(installation);
     EXPECT_FALSE(removal.HasSiblingAdapters());
     EXPECT_EQ(0, m.OpenKeyHandles());
