@@ -1,5 +1,5 @@
 """A reader of FAT12 floppy images written from the on-disk layout that
-Microsoft's FAT specification describes, sharing no code with the tools that
+Microsoft documents for FAT file systems, sharing no code with the tools that
 make the image: the boot sector's BPB, the FAT, the root directory with VFAT
 long-name entries, and each file's cluster chain. It reads the root directory
 only (a release floppy has no folders) and raises ValueError on anything
