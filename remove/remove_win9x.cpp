@@ -138,8 +138,11 @@ void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
         DeleteInstanceIfFound(*this, fp::K2_WdmClass, k, m_installation.m_wdmInstances);
         DeleteInstanceIfFound(*this, fp::K3_WdmModemClass, k, m_installation.m_wdmModemInstances);
     }
-    if (m_installation.ClassKeyPresent(fp::K4_ModemClass))
-        for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
+    // A modem instance the other sequence's scan has tried is not probed
+    // again: each key is tried once in a run.
+    const bool bModemClass = m_installation.ClassKeyPresent(fp::K4_ModemClass);
+    for (int k = fp::kFirstInstance; bModemClass && k <= fp::kLastInstance; ++k)
+        if (!m_deletions.KeyTried(fp::K4_ModemClass, k))
             DeleteInstanceIfMatches(*this, fp::K4_ModemClass, k, fp::V_MatchingDeviceId,
                                     fp::A4_WdmModemHardwareId);
 }
@@ -176,9 +179,11 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
     // A modem instance is the product's only when it runs on the shared port
     // driver and came from the product's INF: a sibling's modem has the same
     // port driver and its own INF. InfPath is read only after PortDriver
-    // matched.
+    // matched, and an instance the WDM sequence's scan tried is passed by.
     const bool bModemClass = m_installation.ClassKeyPresent(fp::K4_ModemClass);
     for (int k = fp::kFirstInstance; bModemClass && k <= fp::kLastInstance; ++k) {
+        if (m_deletions.KeyTried(fp::K4_ModemClass, k))
+            continue;
         if (m_installation.ProbeInstanceThen(fp::K4_ModemClass, k, fp::V_PortDriver,
                                              fp::A5_VxdPortDriver, fp::V_InfPath, szKeyPath,
                                              szPortDriver, szInfPath) == PROBE_BOTH_READ &&

@@ -130,6 +130,16 @@ TEST_F(Removal, WdmFirstThenWhatTheVxdFlavourLeft)
     EXPECT_EQ(expected, m.Writes());
     for (const char* f : {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9})
         EXPECT_FALSE(m.FileExists(f)) << f;
+    // The modem instance the WDM sequence deleted is not probed again by the
+    // VxD sequence's scan of the modem class.
+    bool deleted = false;
+    for (const sim::Op& op : m.ops) {
+        if (op.path != Instance(kModemClass, 2))
+            continue;
+        EXPECT_FALSE(deleted && op.call == "RegOpenKey") << "probed after its deletion";
+        deleted = deleted || op.call == "RegDeleteTree";
+    }
+    EXPECT_TRUE(deleted);
     for (const std::string& k : m.Keys()) {
         EXPECT_EQ(std::string::npos, sim::Fold(k).find("vid_0d5a&pid_0213")) << k;
         EXPECT_EQ(std::string::npos, sim::Fold(k).find("vkq9901")) << k;
