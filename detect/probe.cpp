@@ -24,6 +24,15 @@ bool PrintRowPath(char pszPath[kPathBufferSize], const RowDirectories& dirs, con
     return pszDir != NULL && PrintFilePath(pszPath, pszDir, row.folder, row.name);
 }
 
+bool KeyPresent(const char* pszKeyPath)
+{
+    HKEY hKey;
+    LONG rc = HostRegOpenKey(pszKeyPath, &hKey);
+    if (rc == ERROR_SUCCESS)
+        HostRegCloseKey(hKey);
+    return rc != ERROR_FILE_NOT_FOUND;
+}
+
 namespace
 {
 
@@ -110,11 +119,7 @@ bool CInstallation::ClassKeyPresent(const char* pszClassKeyFormat)
         return true; // cannot tell: the scan looks at every instance
     if (szClassKey[cch - 1] == '\\')
         szClassKey[cch - 1] = '\0';
-    HKEY hKey;
-    LONG rc = HostRegOpenKey(szClassKey, &hKey);
-    if (rc == ERROR_SUCCESS)
-        HostRegCloseKey(hKey);
-    return rc != ERROR_FILE_NOT_FOUND;
+    return KeyPresent(szClassKey);
 }
 
 bool CInstallation::InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,

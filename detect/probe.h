@@ -15,6 +15,11 @@ bool PrintInstanceKey(char pszKeyPath[kPathBufferSize], const char* pszClassKeyF
 bool PrintFilePath(char pszPath[kPathBufferSize], const char* pszDir, const char* pszFolder,
                    const char* pszName);
 
+// True unless opening the key under HKEY_LOCAL_MACHINE answers "not found":
+// a key that cannot be opened for another reason is there all the same. The
+// handle, if any, is closed at once.
+bool KeyPresent(const char* pszKeyPath);
+
 // The directories the file rows hang from, as the host gave them; NULL where
 // it gave none that fits, and then no file below it can be named.
 struct RowDirectories {

@@ -26,12 +26,3 @@ bool FileRemains(const char* pszPath)
     LONG rc = HostGetFileAttributes(pszPath, &dwAttributes);
     return rc != ERROR_FILE_NOT_FOUND && rc != ERROR_PATH_NOT_FOUND;
 }
-
-bool KeyRemains(const char* pszPath)
-{
-    HKEY hKey;
-    LONG rc = HostRegOpenKey(pszPath, &hKey);
-    if (rc == ERROR_SUCCESS)
-        HostRegCloseKey(hKey);
-    return rc != ERROR_FILE_NOT_FOUND;
-}

@@ -1,5 +1,5 @@
-// Deleting the files the removal names, and looking whether a file or key
-// is still there afterwards.
+// Deleting the files the removal names, and looking whether a file is still
+// there afterwards (for a key, KeyPresent of detect/probe.h).
 #pragma once
 
 // Deletes a file the removal names. A read-only file (an INF copied from a
@@ -14,7 +14,3 @@ bool DeleteNamedFile(const char* pszPath);
 // to open a file that another program holds, and a file taken for gone
 // because it could not be opened would be reported as removed.
 bool FileRemains(const char* pszPath);
-
-// True unless opening the key under HKEY_LOCAL_MACHINE answers "not found":
-// a key that cannot be opened for another reason is still there.
-bool KeyRemains(const char* pszPath);

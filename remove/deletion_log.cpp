@@ -91,7 +91,7 @@ void CDeletionLog::LookAgain(CLeftovers& left) const
                 left.AddFile(szPath);
             continue;
         }
-        if (KeyRemains(szPath))
+        if (KeyPresent(szPath))
             left.AddKey(szPath);
     }
 }

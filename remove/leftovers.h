@@ -14,7 +14,6 @@ public:
 
     CLeftovers() : m_nCount(0) {}
 
-    void Clear() { m_nCount = 0; }
     // A file by its full path, or a key by its path below
     // HKEY_LOCAL_MACHINE (both from the program's own path buffers).
     void AddFile(const char* pszPath) { Add(pszPath, false); }

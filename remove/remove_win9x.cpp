@@ -69,7 +69,7 @@ bool AnyFileRemains(const RowDirectories& dirs, const fp::FileRow* const* apRows
 bool AnyKeyRemains(const char* const* apKeys, unsigned nKeys)
 {
     for (unsigned i = 0; i < nKeys; ++i)
-        if (KeyRemains(apKeys[i]))
+        if (KeyPresent(apKeys[i]))
             return true;
     return false;
 }
