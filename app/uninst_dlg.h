@@ -32,7 +32,7 @@ public:
     void FinishOnWin9x(DetectionVerdict v);
     void FinishOnNt5(DetectionVerdict v);
     // The box that names what the removal left (M4, M5): pszFirst, the
-    // items of m_run.m_leftovers, the count of the rest, pszLast.
+    // items of m_removal.m_leftovers, the count of the rest, pszLast.
     void ShowLeftovers(const char* pszFirst, const char* pszLast);
     // That text into pszText (cb bytes). False when it does not fit.
     bool FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,
