@@ -36,7 +36,8 @@ void HostRegCloseKey(HKEY hKey)
 
 LONG HostRegDeleteTree(const char* path)
 {
-    // In zero-filled static data: the walk's path and counts take 32 KiB.
+    // In zero-filled static data: the walk's path, counts and level ends take
+    // 48 KiB.
     static regtree::Storage s_walk;
     regtree::Win32Registry reg;
     return regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path, s_walk);

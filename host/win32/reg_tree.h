@@ -22,6 +22,14 @@
 // A key whose path does not fit in kPathBytes is left with its subtree, and
 // the keys above it stay: the walk ends, and says the key is still there.
 //
+// Key names are text in the system's ANSI code page, and in a double-byte
+// one the second byte of a character may be 0x5C, the backslash (in 932, on
+// a Japanese Windows: 表, ソ, 十, 能). So the walk never looks for a
+// backslash in the path: it keeps where the path of each level ends as it
+// goes down, and climbs and splits a long path only there. That holds on
+// every code page with no table of lead bytes: 932's would take the é (0xE9)
+// of a 1252 name for a lead byte and the backslash after it for its second.
+//
 // A deletion below the top counts only once the key no longer opens: a
 // registry that reports a key deleted and still lists it would otherwise be
 // walked into again and again. The top key's is taken at the registry's word:
@@ -61,9 +69,10 @@ const DWORD kKept = 0x80000000;
 struct Storage {
     struct {
         HKEY h;
-        int end; // where its path ends in path, at a backslash
+        int level; // below the top key: its path ends at end[level]
     } anchor[kAnchors];
     DWORD level[kLevels];
+    int end[kLevels]; // where the path of the key at each level ends in path
     char path[kPathBytes];
 };
 
@@ -89,6 +98,7 @@ public:
             return e;
         depth_ = 0;
         s_.level[0] = 0;
+        s_.end[0] = len_;
         held_ = first_ = 0;
         failure_ = ERROR_ACCESS_DENIED; // until a call says why a key stays
         int misses = 0;                 // answers of 2 at the current place of the listing
@@ -111,6 +121,7 @@ public:
                         path[len_] = '\\';
                         len_ += 1 + cch;
                         s_.level[++depth_] = 0;
+                        s_.end[depth_] = len_;
                         misses = 0;
                         continue;
                     }
@@ -159,12 +170,10 @@ public:
             // Up to the parent, passing the key over when it stays, and on
             // with the parent's listing. A parent that no longer opens is
             // looked at as one whose listing failed: it may be gone too.
-            while (path[--len_] != '\\') {
-            }
+            len_ = s_.end[--depth_];
             path[len_] = '\0';
             if (!gone)
-                s_.level[depth_ - 1] = (s_.level[depth_ - 1] + 1) | kKept;
-            --depth_;
+                s_.level[depth_] = (s_.level[depth_] + 1) | kKept;
             e = Reach();
             if (e == ERROR_SUCCESS)
                 e = reg_.Open(base_, rel_, &hKey);
@@ -179,7 +188,7 @@ private:
     LONG Reach()
     {
         // The keys held at the current key or below it are no longer above it.
-        while (held_ > first_ && s_.anchor[(held_ - 1) & (kAnchors - 1)].end >= len_)
+        while (held_ > first_ && s_.anchor[(held_ - 1) & (kAnchors - 1)].level >= depth_)
             reg_.Close(s_.anchor[--held_ & (kAnchors - 1)].h);
         // None above it held, and one further up given back: from the root.
         if (held_ == first_)
@@ -187,18 +196,20 @@ private:
         for (;;) {
             base_ = hRoot_;
             int from = 0;
+            int lv = 0; // the top's path is shorter than MAX_PATH
             if (held_) {
                 base_ = s_.anchor[(held_ - 1) & (kAnchors - 1)].h;
-                from = s_.anchor[(held_ - 1) & (kAnchors - 1)].end + 1;
+                lv = s_.anchor[(held_ - 1) & (kAnchors - 1)].level;
+                from = s_.end[lv++] + 1;
             }
             rel_ = s_.path + from;
             if (len_ - from < MAX_PATH)
                 return ERROR_SUCCESS;
-            // One call further down: as far as it can name, to a backslash.
-            // Every name is shorter than MAX_PATH, so there is one.
-            int end = from + MAX_PATH - 1;
-            while (s_.path[end] != '\\')
-                --end;
+            // One call further down: as many levels as it can name. Every
+            // name is shorter than MAX_PATH, so one level fits.
+            while (s_.end[lv + 1] - from < MAX_PATH)
+                ++lv;
+            int end = s_.end[lv];
             s_.path[end] = '\0';
             HKEY h;
             LONG rc = reg_.Open(base_, rel_, &h);
@@ -208,7 +219,7 @@ private:
             if (held_ - first_ == kAnchors)
                 reg_.Close(s_.anchor[first_++ & (kAnchors - 1)].h);
             s_.anchor[held_ & (kAnchors - 1)].h = h;
-            s_.anchor[held_ & (kAnchors - 1)].end = end;
+            s_.anchor[held_ & (kAnchors - 1)].level = lv;
             ++held_;
         }
     }

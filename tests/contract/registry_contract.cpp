@@ -240,5 +240,76 @@ TEST_F(HostContract, DeleteTreePassesOverAChildThatDoesNotOpen)
     EXPECT_TRUE(S().KeyExists("Tree2"));
 }
 
+// Key names are text in the ANSI code page, 932 here. The second byte of 表,
+// ソ, 十 and 能 is 0x5C and separates nothing; it and the second byte of ア
+// (0x41) are no letters to fold, while a full-width, Greek or Cyrillic
+// capital opens the key of its small letter: Windows compares names in
+// Unicode.
+const std::string kHyo = "\x95\x5C", kNoh = "\x94\x5C", kJuu = "\x8F\x5C";
+const std::string kSoft = "\x83\x5C\x83\x74\x83\x67"; // ソフト
+
+TEST_F(HostContract, KeyNamesAreDoubleByteTextComparedAsWindowsDoes)
+{
+    struct Name {
+        const char* what;
+        std::string seeded;
+        std::string opened;
+        LONG rc;
+    };
+    const Name names[] = {
+        {"表", kHyo, kHyo, 0},
+        {"表 by its first byte", kHyo, "\x95", ERROR_FILE_NOT_FOUND},
+        {"ソフト above 能", kSoft + "\\" + kNoh, kSoft, 0},
+        {"ソフト\\ and 能's first byte", kSoft + "\\" + kNoh, kSoft + "\\\x94",
+         ERROR_FILE_NOT_FOUND},
+        {"ア as ャ", "\x83\x41", "\x83\x61", ERROR_FILE_NOT_FOUND},
+        {"ｱ (one byte) as ア", "\xB1", "\x83\x41", ERROR_FILE_NOT_FOUND},
+        {"A as a", "A", "a", 0},
+        {"Ａ as ａ", "\x82\x60", "\x82\x81", 0},
+        {"Ｚ as ｚ", "\x82\x79", "\x82\x9A", 0},
+        {"Ω as ω", "\x83\xB6", "\x83\xD6", 0},
+        {"Н as н", "\x84\x4E", "\x84\x7E", 0},
+        {"О as о", "\x84\x4F", "\x84\x80", 0},
+    };
+    for (size_t i = 0; i < sizeof(names) / sizeof(names[0]); ++i) {
+        const Name& n = names[i];
+        SCOPED_TRACE(n.what);
+        const std::string at = "Names\\" + std::to_string(i) + "\\";
+        S().AddKey(at + n.seeded);
+        OpenKey key(S().Key(at + n.opened));
+        EXPECT_EQ(n.rc, key.rc());
+    }
+
+    // Two names that differ in a second byte are two keys.
+    S().AddKey("Kana\\\x83\x41");
+    S().AddKey("Kana\\\x83\x61");
+    EXPECT_EQ(0, HostRegDeleteTree(S().Key("Kana\\\x83\x41").c_str()));
+    EXPECT_FALSE(S().KeyExists("Kana\\\x83\x41"));
+    EXPECT_TRUE(S().KeyExists("Kana\\\x83\x61"));
+}
+
+// The keys a Japanese Windows can hold below the enumerated device or a
+// class instance: 表 with a key below it beside Z, ソフト below an instance,
+// a chain of 表 longer than one call can name. They all go, and the keys
+// beside the tree whose names begin with its bytes stay.
+TEST_F(HostContract, DeleteTreeOfKeysWithDoubleByteNames)
+{
+    const std::string tree[] = {"Tree\\" + kHyo + "\\x", "Tree\\Z",
+                                "Tree\\0001\\" + kSoft + "\\" + kNoh, "Tree\\" + kJuu};
+    const std::string neighbours[] = {"Tree" + kHyo, kHyo, "Tree" + kSoft, "Tree2"};
+    for (const std::string& rel : tree)
+        S().AddKey(rel);
+    S().AddChain("Tree\\deep", 100, kHyo);
+    for (const std::string& rel : neighbours)
+        S().AddKey(rel);
+
+    EXPECT_EQ(0, HostRegDeleteTree(S().Key("Tree").c_str()));
+    EXPECT_FALSE(S().KeyExists("Tree"));
+    for (const std::string& rel : tree)
+        EXPECT_FALSE(S().KeyExists(rel)) << rel << " survived";
+    for (const std::string& rel : neighbours)
+        EXPECT_TRUE(S().KeyExists(rel)) << rel << " was deleted with the tree";
+}
+
 } // namespace
 } // namespace contract

@@ -12,11 +12,7 @@ namespace contract
 namespace
 {
 
-std::string Parent(const std::string& path)
-{
-    size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
+using sim::Parent;
 
 class SimScratch : public Scratch
 {

@@ -19,19 +19,45 @@ Machine* g_current = nullptr;
     std::abort();
 }
 
-std::string Parent(const std::string& path)
+bool LeadByte(char c)
 {
-    size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const unsigned char b = static_cast<unsigned char>(c);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 } // namespace
+
+std::string Parent(const std::string& path)
+{
+    size_t slash = std::string::npos;
+    for (size_t i = 0; i < path.size(); ++i)
+        if (LeadByte(path[i]))
+            ++i;
+        else if (path[i] == '\\')
+            slash = i;
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 std::string Fold(const std::string& s)
 {
     std::string r = s;
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    for (size_t i = 0; i < r.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(r[i]);
+        if (!LeadByte(r[i])) {
+            if (c >= 'A' && c <= 'Z')
+                r[i] = static_cast<char>(c - 'A' + 'a');
+            continue;
+        }
+        if (++i == r.size())
+            break;
+        unsigned t = static_cast<unsigned char>(r[i]);
+        if (c == 0x82 && t >= 0x60 && t <= 0x79) // Ａ-Ｚ
+            t += 0x21;
+        else if (c == 0x83 && t >= 0x9F && t <= 0xB6) // Α-Ω
+            t += 0x20;
+        else if (c == 0x84 && t >= 0x40 && t <= 0x60) // А-Я; а-я skip 0x7F
+            t += 0x30 + (t >= 0x4F ? 1 : 0);
+        r[i] = static_cast<char>(t);
+    }
     return r;
 }
 

@@ -66,7 +66,7 @@ public:
     bool systemDirFails = false;
     std::string moduleFileName = "C:\\KR420\\KR420Uninst.exe";
 
-    // --- Registry (paths under HKEY_LOCAL_MACHINE, case-insensitive).
+    // --- Registry (paths under HKEY_LOCAL_MACHINE, compared as Fold does).
     void AddKey(const std::string& path); // with its parents
     void SetValue(const std::string& key, const std::string& name, DWORD type,
                   const std::string& bytes); // creates the key
@@ -166,8 +166,16 @@ private:
     std::map<void*, Block> blocks_;
 };
 
-// Lower-cases A-Z only, as the registry and the file system compare names.
+// Names are text in code page 932, the machine's ANSI code page: a byte
+// after a lead byte (0x81-0x9F, 0xE0-0xFC) is part of its character, so the
+// 0x5C of 表 or ソ is no backslash and the 0x41 of ア (0x83 0x41) no 'A'.
+//
+// Lower-cases the letters that have a case, as the registry and the file
+// system compare names (in Unicode, on Windows NT and under Wine): A-Z, and
+// the full-width Latin, the Greek and the Cyrillic capitals.
 std::string Fold(const std::string& s);
+// The path without its last name, "" for a name alone.
+std::string Parent(const std::string& path);
 
 // Installs a machine behind the host functions for the scope's lifetime.
 class Scope

@@ -20,17 +20,44 @@
 namespace
 {
 
-std::string Lower(std::string s)
+// The ANSI code pages the registry's names are text in: a byte that begins
+// a two-byte character, whose second byte is never a separator.
+bool Lead932(unsigned char c)
 {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+bool Lead1252(unsigned char)
+{
+    return false;
+}
+typedef bool (*LeadByte)(unsigned char);
+
+// Lower-cases single-byte A-Z: the second byte of a character is not a
+// letter (0x83 0x41 is ア, 0x83 0x61 ャ).
+std::string Lower(std::string s, LeadByte lead)
+{
+    for (size_t i = 0; i < s.size(); ++i)
+        if (lead(static_cast<unsigned char>(s[i])))
+            ++i;
+        else if (s[i] >= 'A' && s[i] <= 'Z')
+            s[i] = static_cast<char>(s[i] - 'A' + 'a');
     return s;
+}
+
+// Where the name that begins at start ends in path: at the next backslash
+// that is not the second byte of a character, or at the end.
+size_t NameEnd(const std::string& path, size_t start, LeadByte lead)
+{
+    size_t i = start;
+    while (i < path.size() && path[i] != '\\')
+        i += lead(static_cast<unsigned char>(path[i])) ? 2 : 1;
+    return std::min(i, path.size());
 }
 
 // A registry as the NT line keeps it: children listed in name order, a key
 // with children refused by Delete, one level or a path per Open and Delete,
-// of fewer than MAX_PATH characters. With win9x, Delete takes a key with its
+// of fewer than MAX_PATH characters, its names text in a code page (932 but
+// for a test that says otherwise). With win9x, Delete takes a key with its
 // subtree, as RegDeleteKeyA does on Windows 95/98/Me.
 class FakeRegistry
 {
@@ -47,7 +74,7 @@ public:
         bool gone = false;        // deleted by someone else: its handles answer 1018
     };
 
-    FakeRegistry() { root_.name = "HKLM"; }
+    explicit FakeRegistry(LeadByte lead = Lead932) : lead_(lead) { root_.name = "HKLM"; }
 
     // Creates the key at a path below the top, with its parents.
     Node* Add(const std::string& path)
@@ -55,9 +82,7 @@ public:
         Node* n = &root_;
         size_t start = 0;
         while (start <= path.size()) {
-            size_t end = path.find('\\', start);
-            if (end == std::string::npos)
-                end = path.size();
+            size_t end = NameEnd(path, start, lead_);
             std::string part = path.substr(start, end - start);
             Node* kid = Child(n, part);
             if (kid == nullptr) {
@@ -66,8 +91,8 @@ public:
                 kid->name = part;
                 kid->parent = n;
                 std::sort(n->kids.begin(), n->kids.end(),
-                          [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
-                              return Lower(a->name) < Lower(b->name);
+                          [this](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                              return Lower(a->name, lead_) < Lower(b->name, lead_);
                           });
             }
             n = kid;
@@ -215,21 +240,19 @@ private:
         Node* n = NodeOf(h);
         return n != nullptr && n->gone;
     }
-    static Node* Child(Node* n, const std::string& name)
+    Node* Child(Node* n, const std::string& name) const
     {
-        const std::string lower = Lower(name);
+        const std::string lower = Lower(name, lead_);
         for (const auto& k : n->kids)
-            if (!k->unnamed && k->name.size() == name.size() && Lower(k->name) == lower)
+            if (!k->unnamed && k->name.size() == name.size() && Lower(k->name, lead_) == lower)
                 return k.get();
         return nullptr;
     }
-    static Node* Walk(Node* n, const std::string& path)
+    Node* Walk(Node* n, const std::string& path) const
     {
         size_t start = 0;
         while (n != nullptr && start <= path.size()) {
-            size_t end = path.find('\\', start);
-            if (end == std::string::npos)
-                end = path.size();
+            size_t end = NameEnd(path, start, lead_);
             n = Child(n, path.substr(start, end - start));
             start = end + 1;
         }
@@ -249,6 +272,7 @@ private:
         return it == open_.end() ? nullptr : it->second;
     }
 
+    LeadByte lead_;
     Node root_;
     std::map<HKEY, Node*> open_;
     unsigned nextHandle_ = 0x1000;
@@ -349,6 +373,78 @@ TEST(RegTree, DeletesTreesOfAnyShapeWithAFewOpensPerKey)
             EXPECT_LE(reg.opens, 8 * keys) << keys << " keys";
             EXPECT_LE(reg.calls, 18 * keys) << keys << " keys";
             EXPECT_LE(reg.maxOpen, s.maxOpen);
+        }
+}
+
+// Names below the top, each level named name.
+std::string Chain(const std::string& name, int levels)
+{
+    std::string r = name;
+    for (int i = 1; i < levels; ++i)
+        r += "\\" + name;
+    return r;
+}
+
+// Key names are text in the ANSI code page. In 932 the second byte of 表, ソ,
+// 十 and 能 is 0x5C, the backslash, and separates nothing: not when the walk
+// climbs from such a key, nor where it names a long path in pieces, and the
+// keys listed after such a name go too. On 1252 a name may end in 0xE9 (é),
+// which 932 would take for a lead byte, before a real separator.
+TEST(RegTree, NamesWhoseSecondByteIsABackslashGoLikeAnyOther)
+{
+    const std::string hyo = "\x95\x5C", noh = "\x94\x5C", juu = "\x8F\x5C";
+    const std::string soft = "\x83\x5C\x83\x74\x83\x67"; // ソフト
+    const std::string halfSoft = "\xBF\xCC\xC4";         // ｿﾌﾄ, single bytes
+    const std::string modem = "System\\CurrentControlSet\\Services\\Class\\Modem\\0001";
+    struct Tree {
+        const char* what;
+        LeadByte lead;
+        std::string top;
+        std::vector<std::string> keys; // below the top
+        std::string neighbour;         // beside it, its name beginning with the top's
+    };
+    const Tree trees[] = {
+        {"表\\x beside Z", Lead932, kTop, {hyo + "\\x", "Z"}, std::string(kTop) + hyo},
+        {"a modem class instance with ソフト and ソフト\\能 below it",
+         Lead932,
+         modem,
+         {"Init", soft + "\\" + noh},
+         modem + soft},
+        {"十, 能, 表 and ｿﾌﾄ side by side, each with a child",
+         Lead932,
+         kTop,
+         {juu + "\\a", noh + "\\b", hyo + "\\c", halfSoft + "\\d"},
+         std::string(kTop) + juu},
+        {"a chain of 表 past 259 bytes beside one of ソフト",
+         Lead932,
+         kTop,
+         {"7&1A2B3C4D&0&1\\" + Chain(hyo, 100), Chain(soft, 45), halfSoft},
+         std::string(kTop) + hyo},
+        {"a chain of 能 past 259 bytes, a call's last byte falling elsewhere in a name",
+         Lead932,
+         kTop,
+         {"00\\" + Chain(noh, 120)},
+         std::string(kTop) + noh},
+        {"on 1252, café\\x and a chain of é past 259 bytes",
+         Lead1252,
+         kTop,
+         {"caf\xE9\\x", Chain("\xE9", 150), "\xE9\\" + Chain("a\xE9", 90)},
+         std::string(kTop) + "\xE9"},
+    };
+    for (const Line& line : kLines)
+        for (const Tree& t : trees) {
+            SCOPED_TRACE(std::string(line.what) + ", " + t.what);
+            FakeRegistry reg(t.lead);
+            reg.win9x = line.win9x;
+            reg.Add(t.neighbour);
+            reg.Add(t.top);
+            for (const std::string& k : t.keys)
+                reg.Add(t.top + "\\" + k);
+            const size_t keys = reg.Count(reg.Find(t.top));
+            EXPECT_EQ(ERROR_SUCCESS, DeleteTree(reg, t.top.c_str()));
+            EXPECT_EQ(nullptr, reg.Find(t.top));
+            EXPECT_NE(nullptr, reg.Find(t.neighbour));
+            EXPECT_LE(reg.opens, 8 * keys) << keys << " keys";
         }
 }
 
