@@ -72,6 +72,17 @@ std::string Utf8(const std::wstring& w)
     return s;
 }
 
+// Text in the ANSI code page (932 in the prefix: the checklist's paths, as
+// the program's ANSI calls take them) as UTF-8, the report's encoding.
+std::string Utf8FromAnsi(const std::string& s)
+{
+    std::wstring w(s.size(), L'\0');
+    int n = s.empty() ? 0
+                      : MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), &w[0],
+                                            static_cast<int>(w.size()));
+    return Utf8(w.substr(0, n > 0 ? n : 0));
+}
+
 std::string Quote(const std::string& s)
 {
     std::string r = "\"";
@@ -220,7 +231,8 @@ std::string ControlsJson(HWND dlg)
 
 // --- The checklist ------------------------------------------------------------
 
-// Each line: "key PATH" (under HKEY_LOCAL_MACHINE) or "file PATH".
+// Each line: "key PATH" (under HKEY_LOCAL_MACHINE) or "file PATH", in the
+// ANSI code page.
 std::string CheckJson(const char* phase, const std::vector<std::string>& list)
 {
     std::string r = "{\"event\":\"check\",\"phase\":" + Quote(phase) + ",\"items\":[";
@@ -246,7 +258,7 @@ std::string CheckJson(const char* phase, const std::vector<std::string>& list)
         if (!first)
             r += ",";
         first = false;
-        r += "{\"kind\":" + Quote(kind) + ",\"path\":" + Quote(path) +
+        r += "{\"kind\":" + Quote(kind) + ",\"path\":" + Quote(Utf8FromAnsi(path)) +
              ",\"present\":" + Bool(present) + "}";
     }
     return r + "]}\n";

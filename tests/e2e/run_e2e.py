@@ -430,6 +430,18 @@ def win_to_unix(prefix, winpath):
     return here
 
 
+def seed_reg(reg_lines):
+    """The file regedit seeds the machine from: REGEDIT4 text in the ANSI
+    code page, or, when the machine has text beyond ASCII (a Japanese key
+    name), the UTF-16 form (version 5.00), which regedit reads whatever the
+    code page. Its hex(2) and hex(7) data are UTF-16 too, so an ASCII machine
+    keeps REGEDIT4's ANSI bytes."""
+    text = "\r\n".join(reg_lines) + "\r\n\r\n"
+    if text.isascii():
+        return ("REGEDIT4\r\n" + text).encode("cp932")
+    return b"\xff\xfe" + ("Windows Registry Editor Version 5.00\r\n" + text).encode("utf-16-le")
+
+
 def user_reg_settings(version, desktop, functions):
     """HKCU settings the run needs before Wine's first start in the prefix:
     the Windows version, a virtual desktop (frames and a task bar, the
@@ -766,8 +778,9 @@ class Run:
         shutil.copy(self.opts.exe, os.path.join(kr, "KR420Uninst.exe"))
         shutil.copy(self.opts.driver, os.path.join(kr, "driver.exe"))
         with open(os.path.join(kr, "seed.reg"), "wb") as f:
-            f.write(("REGEDIT4\r\n" + "\r\n".join(machine.reg_lines) + "\r\n\r\n")
-                    .encode("cp932"))
+            f.write(seed_reg(machine.reg_lines))
+        # In the ANSI code page, as the driver's ANSI calls take the paths;
+        # it reports them in UTF-8.
         with open(os.path.join(kr, "checklist.txt"), "wb") as f:
             for kind, path in checklist_for(machine):
                 f.write(f"{kind} {path}\r\n".encode("cp932"))
