@@ -62,11 +62,10 @@ DetectionVerdict CUninstallDlg::DetectInstallation()
 
 bool CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
 {
-    // Found, or an INF file of it present: an instance without DeviceKey
-    // beside it (0x03) does not make the rest of the installation any less
-    // there.
-    const DetectionVerdict known = VERDICT_FOUND | VERDICT_INF_PRESENT | VERDICT_NO_DEVICE_KEY;
-    return (v & (VERDICT_FOUND | VERDICT_INF_PRESENT)) != 0 && (v & ~known) == 0;
+    // Every verdict but 0 is something of the product on the machine, as on
+    // Windows 95/98/Me (ProductRemainsOnWin9x): there a USB class instance
+    // without DeviceKey (0x02) is as much the product's as one with it.
+    return v != 0;
 }
 
 void CUninstallDlg::FinishOnWin9x(DetectionVerdict v)

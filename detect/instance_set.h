@@ -17,6 +17,13 @@ public:
     }
     void Add(int k) { m_abBits[Index(k)] |= Bit(k); }
     bool Has(int k) const { return (m_abBits[Index(k)] & Bit(k)) != 0; }
+    bool IsEmpty() const
+    {
+        for (unsigned i = 0; i < kBytes; ++i)
+            if (m_abBits[i] != 0)
+                return false;
+        return true;
+    }
 
 private:
     static const unsigned kInstances = fp::kLastInstance - fp::kFirstInstance + 1;

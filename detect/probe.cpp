@@ -62,6 +62,12 @@ bool QueryText(HKEY hKey, const char* pszValueName, char pszValue[kPathBufferSiz
 
 } // namespace
 
+bool KeyValueMatches(HKEY hKey, const char* pszValueName, const fp::ExpectedText& e)
+{
+    char szValue[kPathBufferSize];
+    return QueryText(hKey, pszValueName, szValue, fp::ProbeDefault) && ValueMatches(szValue, e);
+}
+
 bool CInstallation::ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
                                      char pszValue[kPathBufferSize], const char* pszDefault)
 {

@@ -20,6 +20,10 @@ bool PrintFilePath(char pszPath[kPathBufferSize], const char* pszDir, const char
 // handle, if any, is closed at once.
 bool KeyPresent(const char* pszKeyPath);
 
+// True when a value of an open key reads as text (as ReadMachineValue reads
+// it) and matches e: several tests of one key in one open.
+bool KeyValueMatches(HKEY hKey, const char* pszValueName, const fp::ExpectedText& e);
+
 // The directories the file rows hang from, as the host gave them; NULL where
 // it gave none that fits, and then no file below it can be named.
 struct RowDirectories {

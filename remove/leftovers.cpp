@@ -4,8 +4,10 @@
 
 void CLeftovers::Add(const char* pszPath, bool bKey)
 {
-    if (m_nCount < kNamed) {
-        Item& item = m_aNamed[m_nCount];
+    // An unnamed item counted before does not take a slot: the slots are
+    // the named items alone.
+    if (m_nNamed < kNamed) {
+        Item& item = m_aNamed[m_nNamed++];
         item.bKey = bKey;
         RtCopyString(item.szPath, sizeof(item.szPath), pszPath);
     }

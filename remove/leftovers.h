@@ -12,7 +12,7 @@ public:
     // within the screen.
     static const unsigned kNamed = 8;
 
-    CLeftovers() : m_nCount(0) {}
+    CLeftovers() : m_nCount(0), m_nNamed(0) {}
 
     // A file by its full path, or a key by its path below
     // HKEY_LOCAL_MACHINE (both from the program's own path buffers).
@@ -22,7 +22,7 @@ public:
     void AddUnnamed() { ++m_nCount; }
 
     unsigned Count() const { return m_nCount; }
-    unsigned NamedCount() const { return m_nCount < kNamed ? m_nCount : kNamed; }
+    unsigned NamedCount() const { return m_nNamed; }
     // The ith named item (i < NamedCount()); *pbKey tells a key from a file.
     const char* Named(unsigned i, bool* pbKey) const
     {
@@ -38,5 +38,6 @@ private:
         bool bKey;
     };
     Item m_aNamed[kNamed];
-    unsigned m_nCount;
+    unsigned m_nCount; // every item, named or not
+    unsigned m_nNamed; // the slots of m_aNamed written, from 0 on
 };

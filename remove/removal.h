@@ -24,8 +24,10 @@ public:
     // --- Windows 95/98/Me (remove_win9x.cpp). Every deletion is noted in
     // m_deletions; nothing is reported from here.
     // True when anything of the product is on the machine, given detection's
-    // verdict: what detection found, or any of its own INF files or
-    // enumerator keys, or the shared VxD stack when no sibling needs it.
+    // verdict: what detection found (any verdict but 0, or a class instance
+    // of the product), or any of its own INF files or enumerator keys, or the
+    // shared VxD stack when no sibling needs it, or a modem class instance of
+    // the product.
     bool ProductRemainsOnWin9x(DetectionVerdict v);
     // Both removal sequences, the flavour detection saw first.
     void RemoveOnWin9x();

@@ -74,11 +74,33 @@ bool AnyKeyRemains(const char* const* apKeys, unsigned nKeys)
     return false;
 }
 
+// True when instance k of the modem class is one that a removal sequence
+// deletes: the VxD stack's modem from the product's INF, or the WDM modem's.
+// Both tests in one open.
+bool ModemInstanceIsProducts(int k)
+{
+    char szKeyPath[kPathBufferSize];
+    HKEY hKey;
+    if (!PrintInstanceKey(szKeyPath, fp::K4_ModemClass, k) ||
+        HostRegOpenKey(szKeyPath, &hKey) != ERROR_SUCCESS)
+        return false;
+    const bool bProducts = (KeyValueMatches(hKey, fp::V_PortDriver, fp::A5_VxdPortDriver) &&
+                            KeyValueMatches(hKey, fp::V_InfPath, fp::A6_ModemInf)) ||
+                           KeyValueMatches(hKey, fp::V_MatchingDeviceId, fp::A4_WdmModemHardwareId);
+    HostRegCloseKey(hKey);
+    return bProducts;
+}
+
 } // namespace
 
 bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
 {
-    if (v != 0)
+    // Every verdict but 0 is the product, 0x02 included, and so is every
+    // class instance of it that the removal would delete, whatever is left
+    // of the rest: one that a run before could not delete and named, or a
+    // USB class instance whose device Device Manager removed (detection
+    // gives that no bit; one in the WDM or WDM modem class gives 0x01).
+    if (v != 0 || !m_installation.m_usbInstances.IsEmpty())
         return true;
     // The product's own INF files make Windows set the adapter up again when
     // it is plugged in, and its enumerator keys are what Windows set up; the
@@ -101,9 +123,18 @@ bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
     if (AnyFileRemains(dirs, apOwnFiles, sizeof(apOwnFiles) / sizeof(apOwnFiles[0])) ||
         AnyKeyRemains(apOwnKeys, sizeof(apOwnKeys) / sizeof(apOwnKeys[0])))
         return true;
-    return (AnyFileRemains(dirs, apSharedFiles, sizeof(apSharedFiles) / sizeof(apSharedFiles[0])) ||
-            AnyKeyRemains(apSharedKeys, sizeof(apSharedKeys) / sizeof(apSharedKeys[0]))) &&
-           !HasSiblingAdapters();
+    if ((AnyFileRemains(dirs, apSharedFiles, sizeof(apSharedFiles) / sizeof(apSharedFiles[0])) ||
+         AnyKeyRemains(apSharedKeys, sizeof(apSharedKeys) / sizeof(apSharedKeys[0]))) &&
+        !HasSiblingAdapters())
+        return true;
+    // Detection does not read the modem class: it is read last, up to the
+    // first instance of the product's, and only when its key is there.
+    if (!m_installation.ClassKeyPresent(fp::K4_ModemClass))
+        return false;
+    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
+        if (ModemInstanceIsProducts(k))
+            return true;
+    return false;
 }
 
 void CRemoval::RemoveOnWin9x()

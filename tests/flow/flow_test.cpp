@@ -828,14 +828,16 @@ TEST(OnOK, Nt5OutcomeIsDecidedAfterAllDeletions)
     EXPECT_FALSE(m.FileExists(kOem4Pnf)) << "the failure did not stop the list";
 }
 
-TEST(IsInstalledVerdict, FoundOrInfMakesAnInstallation)
+// Every verdict but 0 counts as the product there, as on Windows 95/98/Me:
+// an instance without DeviceKey (0x02) alone as much as a whole installation.
+TEST(IsInstalledVerdict, EveryVerdictButZeroIsThere)
 {
     const struct {
         DetectionVerdict v;
         bool installed;
     } cases[] = {
-        {0x00, false}, {0x01, true}, {0x10, true}, {0x11, true},  {0x02, false},
-        {0x03, true},  {0x12, true}, {0x13, true}, {0x20, false}, {0x21, false},
+        {0x00, false}, {0x01, true}, {0x10, true}, {0x11, true}, {0x02, true},
+        {0x03, true},  {0x12, true}, {0x13, true}, {0x20, true}, {0x21, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.installed, CUninstallDlg::IsInstalledVerdict(c.v)) << std::hex << c.v;

@@ -3,9 +3,11 @@
 // Windows directory, and only items that were there to begin with.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/sjis_messages.h"
@@ -120,6 +122,53 @@ TEST(Win9xLeftovers, WhatAStepFoundGoneIsNotLookedAtAgain)
     EXPECT_LT(deleteK8, m.ops.size()) << "K8 is tried";
     EXPECT_EQ(0u, looksK8) << "K8 was never there: nothing to look at";
     EXPECT_EQ(1u, deletesK6) << "the WDM sequence does not try K6 again";
+}
+
+// What is left but cannot be named (the log of what was tried had no room
+// for it) is counted, wherever it comes among the named items: the box names
+// exactly the named ones, in their order, and counts the rest.
+TEST(Win9xLeftovers, WhatCannotBeNamedIsCountedWhereverItComes)
+{
+    const std::string key = "System\\CurrentControlSet\\Services\\Class\\Modem\\0000";
+    const struct {
+        const char* name;
+        const char* adds; // u: unnamed, k: the key, f: file n, numbered from 1
+        unsigned named;   // how many named items the box names, in order
+        unsigned more;    // the count after them
+    } cases[] = {
+        {"unnamed first, then a key and a file", "ukf", 2, 1},
+        {"two unnamed, then nine named", "uukffffffff", 8, 3},
+        {"a key, unnamed, a file", "kuf", 2, 1},
+        {"unnamed alone", "uu", 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        sim::Scope scope(m);
+        CUninstallDlg dlg;
+        CLeftovers& left = dlg.m_removal.m_leftovers;
+        std::vector<std::string> items;
+        std::vector<std::string> files;
+        for (const char* a = c.adds; *a; ++a) {
+            if (*a == 'u') {
+                left.AddUnnamed();
+            } else if (*a == 'k') {
+                left.AddKey(key.c_str());
+                items.push_back(kHklm + key);
+            } else {
+                files.push_back("C:\\WINDOWS\\inf\\left" + std::to_string(files.size() + 1) +
+                                ".inf");
+                left.AddFile(files.back().c_str());
+                items.push_back(files.back());
+            }
+        }
+        items.resize(c.named);
+        char text[4096];
+        ASSERT_TRUE(
+            dlg.FormatLeftovers(text, sizeof(text), g_szPartlyRemoved, g_szPartlyRemovedLast));
+        EXPECT_EQ(sjis::PartlyRemoved(items, c.more), text);
+        EXPECT_EQ(strlen(c.adds), left.Count());
+    }
 }
 
 } // namespace

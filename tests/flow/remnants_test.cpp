@@ -1,9 +1,10 @@
 // What counts as the product on Windows 95/98/Me: not only what detection
 // takes for an installation, but whatever of it is left (its INF files, its
-// enumerator keys, the shared stack when no sibling needs it), so that a run
-// after Device Manager or an earlier run removed part of it finishes the job.
-// On the simulated machine, each remnant alone, every verdict detection can
-// give, and machines with nothing of the product on them.
+// enumerator keys, its class instances, the shared stack when no sibling
+// needs it), so that a run after Device Manager or an earlier run removed
+// part of it finishes the job. On the simulated machine, each remnant alone,
+// every verdict detection can give, and machines with nothing of the product
+// on them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,47 @@ const RemnantCase kRemnants[] = {
          m.SetString(Instance(kWdmClass, 2), "MatchingDeviceId", kHardwareId);
      },
      true},
+    // Each class instance the removal deletes, alone: whatever else of the
+    // product Device Manager or an earlier run took away.
+    {"a USB class instance whose DeviceKey names a device no longer enumerated",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
+         m.SetString(Instance(kUsbClass, 0), "DeviceKey", "5&1&0&1");
+     },
+     true},
+    {"a WDM class instance alone",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kWdmClass, 2), "MatchingDeviceId", "usb\\vid_0d5a&pid_0213&mi_00");
+     },
+     true},
+    {"a modem class instance of the VxD stack alone",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kModemClass, 0), "PortDriver", "SYSFPORT.VXD");
+         m.SetString(Instance(kModemClass, 0), "InfPath", "mdmvrk2u.inf");
+     },
+     true},
+    {"a modem class instance of the WDM driver alone",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kModemClass, 0), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
+         m.SetString(Instance(kModemClass, 0), "PortDriver", "wdmmdmld.vxd");
+     },
+     true},
+    {"a modem class instance of the WDM driver at the last number, 0255",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kModemClass, 255), "MatchingDeviceId", "WDM_MODEM\\vkq9901");
+     },
+     true},
+    {"a sibling's modem on the shared port driver, from its own INF",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kModemClass, 0), "PortDriver", "sysfport.vxd");
+         m.SetString(Instance(kModemClass, 0), "InfPath", "MDMQLMB.INF");
+     },
+     false},
+    {"a modem of another WDM driver",
+     [](sim::Machine& m) {
+         m.SetString(Instance(kModemClass, 0), "MatchingDeviceId", "WDM_MODEM\\VKQ9902");
+     },
+     false},
     {"verdict 0x11: the whole VxD flavour", SeedVxdInstall, true},
     {"verdict 0x02 beside the whole VxD flavour whose DeviceKey cannot be read",
      [](sim::Machine& m) {
@@ -112,8 +154,9 @@ std::vector<std::string> ProductTraces(const sim::Machine& m)
             traces.push_back(f);
     // The class instances the cases give the product (Wdm\0003 is a
     // bystander's).
-    for (const std::string& k : {Instance(kUsbClass, 0), Instance(kWdmClass, 2),
-                                 Instance(kWdmModemClass, 3), Instance(kModemClass, 0)})
+    for (const std::string& k :
+         {Instance(kUsbClass, 0), Instance(kWdmClass, 2), Instance(kWdmModemClass, 3),
+          Instance(kModemClass, 0), Instance(kModemClass, 255)})
         if (mm.KeyExists(k))
             traces.push_back(k);
     return traces;
@@ -170,6 +213,8 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
             EXPECT_GE(1u, CountOpensOf(m, kMapsys));
             EXPECT_EQ(256u, CountOps(m, "RegOpenKey", kUsbClass))
                 << "detection's USB class scan; the census counts what it read";
+            EXPECT_EQ(256u, CountOps(m, "RegOpenKey", kModemClass))
+                << "one open for each modem class instance, both tests in it";
             continue;
         }
         EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
@@ -177,6 +222,72 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
         EXPECT_EQ(std::vector<std::string>(), ProductTraces(m));
         EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, 1))) << "a bystander went";
         EXPECT_TRUE(m.FileExists("C:\\WINDOWS\\inf\\mdmgen.inf")) << "a bystander went";
+    }
+}
+
+// Without a modem class key (no modem was ever set up) the class is looked
+// at once, none of its 256 numbers probed.
+TEST(Win9xRemnants, AnAbsentModemClassIsNotProbed)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    m.SetString(Instance(kUsbClass, 1), "DriverDesc", "Generic USB Hub");
+
+    CUninstallDlg dlg;
+    dlg.m_nOsKind = OS_WIN9X;
+    dlg.OnOK();
+
+    ASSERT_EQ(1u, m.boxes.size());
+    EXPECT_EQ(sjis::kNotInstalled, m.boxes[0].text);
+    EXPECT_EQ(0u, CountOps(m, "RegOpenKey", kModemClass));
+    EXPECT_EQ(1u, CountOpensOf(m, "System\\CurrentControlSet\\Services\\Class\\Modem"));
+}
+
+// A class instance that will not go (a key below it refuses deletion): the
+// first run removes the rest and names it; a second run, which finds it
+// alone, names it again instead of saying "not installed", as the box
+// promised; once it lets go, a run removes it and offers the restart.
+TEST(Win9xRemnants, AnInstanceNamedIsNamedAgainUntilItGoes)
+{
+    const struct {
+        const char* name;
+        void (*seed)(sim::Machine&);
+        std::string key;
+    } cases[] = {
+        {"the VxD flavour's modem", SeedVxdInstall, Instance(kModemClass, 0)},
+        {"the WDM flavour's modem", SeedWdmInstall, Instance(kModemClass, 2)},
+        {"the VxD flavour's USB class instance, its device gone with K6", SeedVxdInstall,
+         Instance(kUsbClass, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        sim::Scope scope(m);
+        SeedBystanders(m);
+        c.seed(m);
+        m.DenyKey(c.key + "\\Responses");
+        for (const char* run : {"first run", "second run"}) {
+            SCOPED_TRACE(run);
+            m.boxes.clear();
+            CUninstallDlg dlg;
+            dlg.m_nOsKind = OS_WIN9X;
+            dlg.OnOK();
+            ASSERT_EQ(1u, m.boxes.size());
+            EXPECT_EQ(sjis::PartlyRemoved({"HKEY_LOCAL_MACHINE\\" + c.key}), m.boxes[0].text);
+            EXPECT_TRUE(m.KeyExists(c.key));
+        }
+        EXPECT_EQ(0, m.restartRequests);
+
+        m.FindKey(c.key + "\\Responses")->denied = false;
+        m.boxes.clear();
+        m.boxAnswers = {IDCANCEL};
+        CUninstallDlg dlg;
+        dlg.m_nOsKind = OS_WIN9X;
+        dlg.OnOK();
+        ASSERT_EQ(1u, m.boxes.size());
+        EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
+        EXPECT_FALSE(m.KeyExists(c.key));
+        EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 5))) << "a bystander went";
     }
 }
 
