@@ -51,7 +51,7 @@ DetectionVerdict CInstallation::DetectOnNt5()
                 static const fp::FileRow* const apOwnInfs[] = {&fp::F3_UsbInf, &fp::F1_ModemInf};
                 const RowDirectories dirs = {szWindowsDir, NULL};
                 for (unsigned i = 0; i < sizeof(apOwnInfs) / sizeof(apOwnInfs[0]); ++i)
-                    if (PrintRowPath(szPath, dirs, *apOwnInfs[i]) && HostFileExists(szPath))
+                    if (PrintRowPath(szPath, dirs, *apOwnInfs[i]) && FilePresent(szPath))
                         m_removalList.Append(szPath);
                 break;
             }

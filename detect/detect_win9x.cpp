@@ -17,7 +17,7 @@ bool WindowsFileExists(const char* pszWindowsDir, const fp::FileRow& row)
 {
     const RowDirectories dirs = {pszWindowsDir, NULL};
     char szPath[kPathBufferSize];
-    return PrintRowPath(szPath, dirs, row) && HostFileExists(szPath);
+    return PrintRowPath(szPath, dirs, row) && FilePresent(szPath);
 }
 
 // True when the enumerated device that a DeviceKey names is driven by the

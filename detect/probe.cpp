@@ -33,6 +33,21 @@ bool KeyPresent(const char* pszKeyPath)
     return rc != ERROR_FILE_NOT_FOUND;
 }
 
+FileLook LookAtFile(const char* pszPath, DWORD* pdwAttributes)
+{
+    LONG rc = HostGetFileAttributes(pszPath, pdwAttributes);
+    if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND)
+        return FILE_GONE;
+    return rc == ERROR_SUCCESS && (*pdwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FILE_FOLDER
+                                                                                   : FILE_THERE;
+}
+
+bool FilePresent(const char* pszPath)
+{
+    DWORD dwAttributes;
+    return LookAtFile(pszPath, &dwAttributes) == FILE_THERE;
+}
+
 namespace
 {
 

@@ -81,11 +81,6 @@ LONG HostRegDeleteTree(const char* path);
 
 // --- Files --------------------------------------------------------------------
 
-// True when path names an existing file that can be opened with access 0
-// (the handle is closed at once). A directory, a missing file and a missing
-// folder all give false.
-bool HostFileExists(const char* path);
-
 // Opens an existing file for reading, letting others read and write it
 // meanwhile (FILE_SHARE_READ | FILE_SHARE_WRITE), so that a file another
 // program has open is still read, unless that program shares no reading.

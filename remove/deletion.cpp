@@ -1,13 +1,15 @@
 #include "deletion.h"
 
+#include "../detect/probe.h"
 #include "../host/host.h"
 
 bool DeleteNamedFile(const char* pszPath)
 {
     DWORD dwAttributes;
+    if (LookAtFile(pszPath, &dwAttributes) == FILE_FOLDER)
+        return false;
     bool bCleared = false;
-    if (HostGetFileAttributes(pszPath, &dwAttributes) == ERROR_SUCCESS &&
-        (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
         // FILE_ATTRIBUTE_NORMAL stands for "no attributes" and is valid
         // only alone.
         DWORD dwOthers = dwAttributes & ~FILE_ATTRIBUTE_READONLY;
@@ -18,11 +20,4 @@ bool DeleteNamedFile(const char* pszPath)
     if (bCleared)
         HostSetFileAttributes(pszPath, dwAttributes);
     return false;
-}
-
-bool FileRemains(const char* pszPath)
-{
-    DWORD dwAttributes;
-    LONG rc = HostGetFileAttributes(pszPath, &dwAttributes);
-    return rc != ERROR_FILE_NOT_FOUND && rc != ERROR_PATH_NOT_FOUND;
 }

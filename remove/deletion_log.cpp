@@ -3,7 +3,6 @@
 #include "../detect/probe.h"
 #include "../framework/rt.h"
 #include "../host/host.h"
-#include "deletion.h"
 
 const CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex) const
 {
@@ -87,7 +86,7 @@ void CDeletionLog::LookAgain(CLeftovers& left) const
         if (!item.bExisted || !PathOf(item, szPath))
             continue;
         if (item.pszRow == NULL) {
-            if (FileRemains(szPath))
+            if (FilePresent(szPath))
                 left.AddFile(szPath);
             continue;
         }

@@ -8,6 +8,7 @@
 // passes are at most two, however many deletions fail.
 #include "removal.h"
 
+#include "../detect/probe.h"
 #include "deletion.h"
 
 namespace
@@ -28,7 +29,7 @@ void DeleteListedFiles(const CRemovalList& list)
 void NoteListedFilesLeft(const CRemovalList& list, CLeftovers& left)
 {
     for (unsigned i = 0; i < list.Count(); ++i)
-        if (FileRemains(list.Item(i)))
+        if (FilePresent(list.Item(i)))
             left.AddFile(list.Item(i));
 }
 

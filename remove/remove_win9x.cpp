@@ -61,7 +61,7 @@ bool AnyFileRemains(const RowDirectories& dirs, const fp::FileRow* const* apRows
 {
     char szPath[kPathBufferSize];
     for (unsigned i = 0; i < nRows; ++i)
-        if (PrintRowPath(szPath, dirs, *apRows[i]) && FileRemains(szPath))
+        if (PrintRowPath(szPath, dirs, *apRows[i]) && FilePresent(szPath))
             return true;
     return false;
 }

@@ -43,15 +43,6 @@ LONG HostRegDeleteTree(const char* path)
     return regtree::DeleteTree(reg, HKEY_LOCAL_MACHINE, path, s_walk);
 }
 
-bool HostFileExists(const char* path)
-{
-    HANDLE h = CreateFileA(path, 0, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(h);
-    return true;
-}
-
 HANDLE HostOpenFileForRead(const char* path)
 {
     return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,

@@ -1,7 +1,7 @@
-// The file calls: the existence probe that detection and removal ask before
-// they act, the whole-file read of an OEM INF copy, the deletion, and the
-// attributes that the look after it asks and that a read-only file has
-// cleared before it.
+// The file calls: the attributes that say whether a file is there (asked by
+// detection, the removal and the look after it) and that a read-only file
+// has cleared before its deletion, the whole-file read of an OEM INF copy,
+// the deletion, and what each of them does with a folder.
 #include <algorithm>
 #include <string>
 
@@ -45,7 +45,7 @@ struct ExistsCase {
     BOOL exists;
 };
 
-TEST_F(HostContract, FileExistsOnlyForFiles)
+TEST_F(HostContract, IsFileOnlyForFiles)
 {
     SeedFiles(S());
     const ExistsCase cases[] = {
@@ -61,11 +61,8 @@ TEST_F(HostContract, FileExistsOnlyForFiles)
         {"missing\\plain.inf", FALSE},
         {"inf\\plain.inf\\plain.inf", FALSE}, // a file where a folder should be
     };
-    for (const ExistsCase& c : cases) {
-        EXPECT_EQ(c.exists, HostFileExists(S().Path(c.rel).c_str())) << c.rel;
-        // The help file's look asks for attributes only, with the same answers.
+    for (const ExistsCase& c : cases)
         EXPECT_EQ(c.exists != FALSE, HostIsFile(S().Path(c.rel).c_str())) << c.rel;
-    }
 }
 
 TEST_F(HostContract, OpenSizeAndReadGiveTheWholeFileInOneRead)
@@ -132,7 +129,6 @@ TEST_F(HostContract, TheProgramsOwnReadHandleSharesReadingNotDeletion)
     HANDLE h = HostOpenFileForRead(path.c_str());
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
 
-    EXPECT_TRUE(HostFileExists(path.c_str()));
     DWORD attributes = 0;
     EXPECT_EQ(0, HostGetFileAttributes(path.c_str(), &attributes));
     HANDLE second = HostOpenFileForRead(path.c_str());
@@ -242,6 +238,50 @@ TEST_F(HostContract, DeleteRemovesFilesAndRefusesTheRest)
     }
     EXPECT_FALSE(HostDeleteFile(S().Path("inf\\Other").c_str())) << "a folder is not a file";
     EXPECT_TRUE(S().FolderExists("inf\\Other"));
+}
+
+// A folder that bears a file's name, with a file inside: its attributes say
+// it is a folder, it cannot be opened or deleted as a file (access denied),
+// and its attributes other than FILE_ATTRIBUTE_DIRECTORY can be changed;
+// none of it reaches the file inside. (A read-only attribute set on a folder
+// is dropped by Wine, which keeps it only from the Unix side.)
+TEST_F(HostContract, AFolderIsNotAFile)
+{
+    S().AddFile("inf\\x.inf\\inner.inf", "[Version]\r\n");
+    const std::string folder = S().Path("inf\\x.inf");
+    const std::string inner = S().Path("inf\\x.inf\\inner.inf");
+    DWORD innerBefore = 0;
+    ASSERT_EQ(0, HostGetFileAttributes(inner.c_str(), &innerBefore));
+
+    DWORD attributes = 0;
+    EXPECT_EQ(0, HostGetFileAttributes(folder.c_str(), &attributes));
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY), attributes);
+    EXPECT_FALSE(HostIsFile(folder.c_str()));
+
+    SetLastError(0);
+    HANDLE h = HostOpenFileForRead(folder.c_str());
+    EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+    if (h != INVALID_HANDLE_VALUE)
+        HostCloseFile(h);
+
+    SetLastError(0);
+    EXPECT_FALSE(HostDeleteFile(folder.c_str()));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+
+    EXPECT_TRUE(HostSetFileAttributes(folder.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(0, HostGetFileAttributes(folder.c_str(), &attributes));
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN), attributes);
+    EXPECT_TRUE(HostSetFileAttributes(folder.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(0, HostGetFileAttributes(folder.c_str(), &attributes));
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY), attributes);
+
+    EXPECT_TRUE(S().FolderExists("inf\\x.inf"));
+    EXPECT_FALSE(S().FileExists("inf\\x.inf"));
+    EXPECT_TRUE(S().FileExists("inf\\x.inf\\inner.inf"));
+    DWORD innerAfter = 0;
+    EXPECT_EQ(0, HostGetFileAttributes(inner.c_str(), &innerAfter));
+    EXPECT_EQ(innerBefore, innerAfter);
 }
 
 TEST_F(HostContract, AllocGivesWhatTheHeapCanAndNullOtherwise)

@@ -1,8 +1,6 @@
 // The scratch area on the simulated machine: a fresh sim::Machine per check,
-// installed behind the host functions, seeded through its own API. It has no
-// folders of its own, so the folders seeded here are kept beside it.
-#include <set>
-
+// installed behind the host functions, seeded and looked at through its own
+// API.
 #include "scratch.h"
 #include "tests/sim/sim_machine.h"
 
@@ -20,7 +18,6 @@ public:
     SimScratch() : Scratch("Software\\KR420HostContract", "C:\\KR420HostContract"), scope_(machine_)
     {
         machine_.AddKey(Key(""));
-        folders_.insert(sim::Fold(Path("")));
         machine_.AddFolder(Path(""));
     }
 
@@ -46,12 +43,7 @@ public:
         machine_.UnnameKey(Key(rel) + "\\unlistable");
     }
 
-    void AddFolder(const std::string& rel, Here) override
-    {
-        for (std::string p = rel; !p.empty(); p = Parent(p))
-            folders_.insert(sim::Fold(Path(p)));
-        machine_.AddFolder(Path(rel));
-    }
+    void AddFolder(const std::string& rel, Here) override { machine_.AddFolder(Path(rel)); }
 
     void AddFile(const std::string& rel, const std::string& bytes, Here at) override
     {
@@ -79,10 +71,7 @@ public:
 
     bool FileExists(const std::string& rel) override { return machine_.FileExists(Path(rel)); }
 
-    bool FolderExists(const std::string& rel) override
-    {
-        return folders_.count(sim::Fold(Path(rel))) != 0;
-    }
+    bool FolderExists(const std::string& rel) override { return machine_.FolderExists(Path(rel)); }
 
     DWORD StartedAs() override { return machine_.version; }
 
@@ -106,7 +95,6 @@ private:
 
     sim::Machine machine_;
     sim::Scope scope_;
-    std::set<std::string> folders_;
 };
 
 } // namespace

@@ -192,8 +192,8 @@ TEST(DetectOnNt5, RecordOfTheProbes)
                          "Alloc -> 1 (" + std::to_string(path.size() + 1) + ")",
                          "Alloc -> 1 (" + std::to_string(path.size() + 1) + ")"});
     }
-    expected.push_back("FileExists " + Inf("vrkhpusb.inf") + " -> 0");
-    expected.push_back("FileExists " + Inf("mdmvrk2u.inf") + " -> 1");
+    expected.push_back("GetFileAttributes " + Inf("vrkhpusb.inf") + " -> 2");
+    expected.push_back("GetFileAttributes " + Inf("mdmvrk2u.inf") + " -> 0");
     expected.push_back("Alloc -> 1 (" + std::to_string(Inf("mdmvrk2u.inf").size() + 1) + ")");
     // The installation goes at the end of Detect, and its list's paths with it.
     expected.insert(expected.end(), 3, "Free -> 1");
@@ -340,7 +340,7 @@ TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
         Outcome o = Detect(m, inst);
         EXPECT_EQ(c.count != 0 ? 0x01 : 0, o.verdict);
         EXPECT_EQ(c.opened, OemNumbersOpened(m));
-        EXPECT_EQ(c.next == kOemScanDone ? 2u : 0u, m.Calls({"FileExists"}).size())
+        EXPECT_EQ(c.next == kOemScanDone ? 2u : 0u, m.Calls({"GetFileAttributes"}).size())
             << "the own INF files are looked at in the last pass only";
         ASSERT_EQ(c.count, inst.m_removalList.Count());
         if (c.count != 0) {
@@ -388,7 +388,7 @@ TEST(DetectOnNt5, WindowsDirectoryThatLeavesNoRoomIsAbsent)
     EXPECT_EQ(std::vector<std::string>({windows + "\\inf\\oem9.inf", windows + "\\inf\\oem9.pnf"}),
               o.removal);
     EXPECT_EQ(10u, m.Calls({"OpenFileForRead"}).size()) << "oem0 to oem9 only";
-    EXPECT_TRUE(m.Calls({"FileExists"}).empty());
+    EXPECT_TRUE(m.Calls({"GetFileAttributes"}).empty());
 
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);

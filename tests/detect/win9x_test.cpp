@@ -110,7 +110,7 @@ Outcome Detect(sim::Machine& m)
 
 std::vector<std::string> FileProbes(const sim::Machine& m)
 {
-    return m.Calls({"FileExists"});
+    return m.Calls({"GetFileAttributes"});
 }
 
 struct Scenario {
@@ -218,16 +218,20 @@ TEST(DetectOnWin9x, FilesInOrderAfterTheRegistry)
         // The Windows directory is asked again before the INFs are looked at.
         {"modem INF alone",
          kF1File,
-         {"GetWindowsDirectory -> 10", std::string("FileExists ") + kF1 + " -> 1",
-          "GetWindowsDirectory -> 10", std::string("FileExists ") + kF3 + " -> 0",
-          std::string("FileExists ") + kF4Probed + " -> 0",
-          std::string("FileExists ") + kF1 + " -> 1", std::string("FileExists ") + kF2 + " -> 0"}},
+         {"GetWindowsDirectory -> 10", std::string("GetFileAttributes ") + kF1 + " -> 0",
+          "GetWindowsDirectory -> 10", std::string("GetFileAttributes ") + kF3 + " -> 2",
+          std::string("GetFileAttributes ") + kF4Probed + " -> 2",
+          std::string("GetFileAttributes ") + kF1 + " -> 0",
+          std::string("GetFileAttributes ") + kF2 + " -> 2"}},
         {"VxD instance, every INF",
          kVxd | kAllInfs,
-         {"GetWindowsDirectory -> 10", std::string("FileExists ") + kF3 + " -> 1",
-          std::string("FileExists ") + kF4Probed + " -> 1",
-          std::string("FileExists ") + kF1 + " -> 1", std::string("FileExists ") + kF2 + " -> 1"}},
-        {"nothing", 0, {"GetWindowsDirectory -> 10", std::string("FileExists ") + kF1 + " -> 0"}},
+         {"GetWindowsDirectory -> 10", std::string("GetFileAttributes ") + kF3 + " -> 0",
+          std::string("GetFileAttributes ") + kF4Probed + " -> 0",
+          std::string("GetFileAttributes ") + kF1 + " -> 0",
+          std::string("GetFileAttributes ") + kF2 + " -> 0"}},
+        {"nothing",
+         0,
+         {"GetWindowsDirectory -> 10", std::string("GetFileAttributes ") + kF1 + " -> 2"}},
         {"instance without DeviceKey", kNoDeviceKey | kAllInfs, {}},
     };
     for (const auto& c : cases) {
@@ -235,7 +239,7 @@ TEST(DetectOnWin9x, FilesInOrderAfterTheRegistry)
         sim::Machine m;
         Seed(m, c.traces);
         Detect(m);
-        EXPECT_EQ(c.calls, m.Calls({"GetWindowsDirectory", "FileExists"}));
+        EXPECT_EQ(c.calls, m.Calls({"GetWindowsDirectory", "GetFileAttributes"}));
         size_t lastRegistry = 0, firstFile = m.ops.size();
         for (size_t i = 0; i < m.ops.size(); ++i) {
             if (m.ops[i].call.compare(0, 3, "Reg") == 0)
@@ -394,10 +398,11 @@ TEST(DetectOnWin9x, WindowsDirectoryThatLeavesNoRoomIsAbsent)
     m.AddFile((windows + "\\inf\\other\\vorlekvrkhpusb.inf").substr(0, 259));
     Outcome o = Detect(m);
     EXPECT_EQ(0x01, o.verdict);
-    EXPECT_EQ(std::vector<std::string>({"FileExists " + windows + "\\inf\\vrkhpusb.inf -> 0",
-                                        "FileExists " + windows + "\\inf\\mdmvrk2u.inf -> 0",
-                                        "FileExists " + windows + "\\inf\\mdmvrk2u.pnf -> 0"}),
-              FileProbes(m));
+    EXPECT_EQ(
+        std::vector<std::string>({"GetFileAttributes " + windows + "\\inf\\vrkhpusb.inf -> 2",
+                                  "GetFileAttributes " + windows + "\\inf\\mdmvrk2u.inf -> 2",
+                                  "GetFileAttributes " + windows + "\\inf\\mdmvrk2u.pnf -> 2"}),
+        FileProbes(m));
 
     // A directory the host cannot give, or one too long for its buffer.
     for (int variant = 0; variant < 2; ++variant) {

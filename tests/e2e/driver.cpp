@@ -231,8 +231,8 @@ std::string ControlsJson(HWND dlg)
 
 // --- The checklist ------------------------------------------------------------
 
-// Each line: "key PATH" (under HKEY_LOCAL_MACHINE) or "file PATH", in the
-// ANSI code page.
+// Each line: "key PATH" (under HKEY_LOCAL_MACHINE), "file PATH" or "folder
+// PATH" (there only as a file, or only as a folder), in the ANSI code page.
 std::string CheckJson(const char* phase, const std::vector<std::string>& list)
 {
     std::string r = "{\"event\":\"check\",\"phase\":" + Quote(phase) + ",\"items\":[";
@@ -249,9 +249,10 @@ std::string CheckJson(const char* phase, const std::vector<std::string>& list)
                 present = true;
                 RegCloseKey(h);
             }
-        } else if (kind == "file") {
+        } else if (kind == "file" || kind == "folder") {
             DWORD a = GetFileAttributesA(path.c_str());
-            present = a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+            present = a != INVALID_FILE_ATTRIBUTES &&
+                      ((a & FILE_ATTRIBUTE_DIRECTORY) != 0) == (kind == "folder");
         } else {
             continue;
         }

@@ -140,6 +140,7 @@ class Machine:
     def __init__(self):
         self.reg_lines = []
         self.files = []  # (windows path, bytes, read-only)
+        self.dirs = []  # windows paths of folders, made before the files
         self.items = []
         self.sets = set()
 
@@ -220,6 +221,8 @@ def machine_directive(machine, stripped, current, where, seen):
         add_numbered_files(machine, rest, current, where)
     elif word == "@file":
         add_file(machine, rest, current, where)
+    elif word == "@dir":
+        add_dir(machine, rest, current, where)
     else:
         raise ValueError(f"{where}: unknown {word}")
     return current
@@ -260,6 +263,16 @@ def add_file(machine, rest, current, where):
         readonly, contents = True, contents[len("readonly "):]
     machine.files.append((winpath, contents_of(contents, where), readonly))
     machine.items.append(Item("file", winpath, current, where))
+
+
+def add_dir(machine, rest, current, where):
+    """@dir PATH: a folder (a "folder" item: there when the path is a
+    folder), with what @file puts below it."""
+    parts = rest.split()
+    if len(parts) != 1:
+        raise ValueError(f"{where}: @dir PATH")
+    machine.dirs.append(parts[0])
+    machine.items.append(Item("folder", parts[0], current, where))
 
 
 def contents_of(kind_and_arg, where):
@@ -784,6 +797,8 @@ class Run:
         with open(os.path.join(kr, "checklist.txt"), "wb") as f:
             for kind, path in checklist_for(machine):
                 f.write(f"{kind} {path}\r\n".encode("cp932"))
+        for winpath in machine.dirs:
+            os.makedirs(win_to_unix(self.prefix, winpath), exist_ok=True)
         for winpath, data, readonly in machine.files:
             path = win_to_unix(self.prefix, winpath)
             os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -201,10 +201,12 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
             EXPECT_TRUE(m.Writes().empty());
             EXPECT_EQ(filesBefore, m.Files());
             EXPECT_EQ(keysBefore, m.Keys());
-            // One look at each row the product can leave, and the census
-            // only where a shared piece is there to keep or remove.
+            // One look at each row the product can leave (two at the modem
+            // INF: detection's, which alone marks an installation, and the
+            // presence test's), and the census only where a shared piece is
+            // there to keep or remove.
             for (const char* f : {kF1, kF2, kF3, kF4, kF5})
-                EXPECT_EQ(1u, CountOps(m, "GetFileAttributes", f)) << f;
+                EXPECT_EQ(f == kF1 ? 2u : 1u, CountOps(m, "GetFileAttributes", f)) << f;
             for (const char* k : {kUsbEnum, kUsbModemEnum, kWdmModemEnum})
                 EXPECT_EQ(1u, CountOpensOf(m, k)) << k;
             // The shared pieces until the first one found.

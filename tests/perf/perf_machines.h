@@ -126,14 +126,14 @@ inline OpCounts ExpectedWin98(const Win98Machine& w, std::string* pFormula)
     c["RegQueryValue"] = queries;
     c["RegCloseKey"] = (w.bClassKeys ? 3 : 0) + opens;
     c["GetWindowsDirectory"] = 1;
-    c["FileExists"] = w.bProduct ? 4 : 1;
+    c["GetFileAttributes"] = w.bProduct ? 4 : 1;
     if (pFormula) {
         char f[420];
         std::snprintf(f, sizeof(f),
                       "RegOpenKey = 3 class keys + for classes that are there 256 x (3 + 1 per "
                       "USB instance naming the product) = %ld; RegQueryValue = 256 x (3 + 2 per "
                       "such instance) = %ld; RegCloseKey = opens of existing keys = %ld; "
-                      "GetWindowsDirectory 1; FileExists %s",
+                      "GetWindowsDirectory 1; GetFileAttributes %s",
                       3 + opens, queries, (w.bClassKeys ? 3 : 0) + opens,
                       w.bProduct ? "4 (F3, F4, F1, F2)" : "1 (F1)");
         *pFormula = f;
@@ -190,13 +190,13 @@ inline OpCounts ExpectedNt5(const Nt5Machine& w, std::string* pFormula)
     for (const char* call : {"GetFileSize", "ReadFile", "IsTextUnicode", "Free", "CloseFile"})
         c[call] = present;
     c["Alloc"] = present + 2 * matches;
-    c["FileExists"] = 2;
+    c["GetFileAttributes"] = 2;
     if (pFormula) {
         char f[360];
         std::snprintf(f, sizeof(f),
                       "GetWindowsDirectory 1; OpenFileForRead 256; GetFileSize = ReadFile = "
                       "IsTextUnicode = Free = CloseFile = copies present = %ld; Alloc = copies "
-                      "present + 2 x copies that match = %ld; FileExists 2 (N3, N4)",
+                      "present + 2 x copies that match = %ld; GetFileAttributes 2 (N3, N4)",
                       present, present + 2 * matches);
         *pFormula = f;
     }

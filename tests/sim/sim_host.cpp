@@ -110,20 +110,15 @@ LONG HostRegDeleteTree(const char* path)
     return rc;
 }
 
-bool HostFileExists(const char* path)
-{
-    sim::File* f = Current().FindFile(path);
-    // Access 0 opens a file even while another program holds it.
-    bool r = f != nullptr && !f->openDenied;
-    Current().Record("FileExists", path, "", r);
-    return r;
-}
-
 HANDLE HostOpenFileForRead(const char* path)
 {
     DWORD err;
     HANDLE h = Current().OpenFile(path, &err);
     Current().Record("OpenFileForRead", path, "", h == INVALID_HANDLE_VALUE ? 0 : 1);
+    // Why it failed, as CreateFileA leaves it for GetLastError: the contract
+    // compares it with Windows.
+    if (h == INVALID_HANDLE_VALUE)
+        SetLastError(err);
     return h;
 }
 
@@ -174,6 +169,8 @@ bool HostDeleteFile(const char* path)
     DWORD err;
     bool ok = Current().DeleteFile(path, &err);
     Current().Record("DeleteFile", path, "", ok);
+    if (!ok)
+        SetLastError(err);
     return ok;
 }
 

@@ -136,7 +136,8 @@ void Machine::UnnameKey(const std::string& path)
 
 File& Machine::AddFile(const std::string& path, const std::string& bytes)
 {
-    AddFolder(Parent(path));
+    if (!Parent(path).empty())
+        AddFolder(Parent(path));
     File& f = files_[Fold(path)];
     f = File();
     f.path = path;
@@ -144,10 +145,11 @@ File& Machine::AddFile(const std::string& path, const std::string& bytes)
     return f;
 }
 
-void Machine::AddFolder(const std::string& path)
+DWORD& Machine::AddFolder(const std::string& path)
 {
-    for (std::string p = path; !p.empty(); p = Parent(p))
-        folders_.insert(Fold(p));
+    for (std::string p = Parent(path); !p.empty(); p = Parent(p))
+        folders_.emplace(Fold(p), FILE_ATTRIBUTE_DIRECTORY);
+    return folders_.emplace(Fold(path), FILE_ATTRIBUTE_DIRECTORY).first->second;
 }
 
 bool Machine::FolderExists(const std::string& path) const
@@ -163,6 +165,14 @@ bool Machine::FolderExists(const std::string& path) const
             return true;
     }
     return false;
+}
+
+DWORD Machine::FolderAttributes(const std::string& path) const
+{
+    auto folder = folders_.find(Fold(path));
+    if (folder != folders_.end())
+        return folder->second;
+    return FolderExists(path) ? FILE_ATTRIBUTE_DIRECTORY : INVALID_FILE_ATTRIBUTES;
 }
 
 bool Machine::FileExists(const std::string& path) const
@@ -286,7 +296,7 @@ DWORD Machine::GetFileAttributes(const std::string& path, DWORD* pError)
     if (f == nullptr) {
         *pError = 0;
         if (FolderExists(path))
-            return FILE_ATTRIBUTE_DIRECTORY;
+            return FolderAttributes(path);
         // "Path not found" when the folder it would be in is missing too (or
         // is a file).
         *pError = FolderExists(Parent(path)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
@@ -303,6 +313,13 @@ DWORD Machine::GetFileAttributes(const std::string& path, DWORD* pError)
 bool Machine::SetFileAttributes(const std::string& path, DWORD attributes)
 {
     File* f = FindFile(path);
+    if (f == nullptr && FolderExists(path)) {
+        // A folder stays one whatever is set. (Wine keeps a read-only
+        // attribute set on a folder only when it comes from the Unix side.)
+        DWORD& a = folders_.emplace(Fold(path), FILE_ATTRIBUTE_DIRECTORY).first->second;
+        a = (attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes) | FILE_ATTRIBUTE_DIRECTORY;
+        return true;
+    }
     if (f == nullptr || f->attributesLocked)
         return false;
     f->readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -314,7 +331,7 @@ HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)
 {
     File* f = FindFile(path);
     if (f == nullptr) {
-        *pError = ERROR_FILE_NOT_FOUND;
+        *pError = FolderExists(path) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
     }
     if (f->openDenied) {
@@ -348,7 +365,7 @@ bool Machine::DeleteFile(const std::string& path, DWORD* pError)
 {
     File* f = FindFile(path);
     if (f == nullptr) {
-        *pError = ERROR_FILE_NOT_FOUND;
+        *pError = FolderExists(path) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
         return false;
     }
     if (f->readOnly || f->openDenied) {

@@ -85,10 +85,17 @@ public:
 
     // --- Files (case-insensitive paths). A file's folders exist from when it
     // is added on, and so do the Windows and system directories and the INF
-    // folder with its Other folder; AddFolder adds an empty one.
+    // folder with its Other folder; AddFolder adds an empty one. A folder
+    // answers as on Windows: its attributes have FILE_ATTRIBUTE_DIRECTORY,
+    // DeleteFile and CreateFile fail on it with access denied, and
+    // SetFileAttributes changes the others.
     File& AddFile(const std::string& path, const std::string& bytes = std::string());
-    void AddFolder(const std::string& path); // with its parents
+    // With its parents; returns the folder's attributes, to set others
+    // (read-only, hidden) beside FILE_ATTRIBUTE_DIRECTORY.
+    DWORD& AddFolder(const std::string& path);
     bool FolderExists(const std::string& path) const;
+    // A folder's attributes; INVALID_FILE_ATTRIBUTES when it is not one.
+    DWORD FolderAttributes(const std::string& path) const;
     bool FileExists(const std::string& path) const;
     File* FindFile(const std::string& path);
     std::vector<std::string> Files() const;
@@ -152,9 +159,9 @@ public:
     void Free(void* p);
 
 private:
-    std::map<std::string, KeyData> keys_; // lower path -> key
-    std::map<std::string, File> files_;   // lower path -> file
-    std::set<std::string> folders_;       // lower paths
+    std::map<std::string, KeyData> keys_;  // lower path -> key
+    std::map<std::string, File> files_;    // lower path -> file
+    std::map<std::string, DWORD> folders_; // lower path -> attributes
     std::map<unsigned, std::string> openKeys_;
     std::map<unsigned, OpenFileState> openFiles_;
     unsigned nextHandle_ = 0x100;
