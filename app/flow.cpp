@@ -39,6 +39,13 @@ private:
 
 void CUninstallDlg::OnOK()
 {
+    // The first press is the only one. A second IDOK comes while the work
+    // runs when it was posted (a disabled button stops clicks, not posted
+    // commands) and a message box's modal loop dispatches it to the dialog.
+    if (m_bWorking)
+        return;
+    m_bWorking = true;
+    HostBeginWork(m_hWnd);
     DetectionVerdict v = DetectInstallation();
     if (m_nOsKind == OS_WIN9X)
         FinishOnWin9x(v);

@@ -20,6 +20,7 @@ public:
     OsKind m_nOsKind;             // fixed by OnInitDialog
     CInstallation m_installation; // what detection finds in this run
     CRemoval m_removal;           // takes it apart, and keeps what it tried and left
+    bool m_bWorking;              // "はい" has started the work: a second IDOK does nothing
 
     // --- Framework overrides (uninst_dlg.cpp, flow.cpp).
     virtual BOOL OnInitDialog();

@@ -2,8 +2,9 @@
 // dialog window passes through these calls, and through nothing else: the
 // version, the Windows and system directories, the registry under
 // HKEY_LOCAL_MACHINE, files and their attributes, heap memory, IsTextUnicode,
-// the help file, message boxes, closing the dialog and the restart. (The
-// framework creates, paints and ends the dialog window itself, with USER32.)
+// the help file, message boxes, the dialog's buttons at the press, closing
+// the dialog and the restart. (The framework creates, paints and ends the
+// dialog window itself, with USER32.)
 // The product links the Win32 host (host/win32/); the tests link a simulated
 // machine in its place. Paths are ANSI text in the system code page, at most
 // 260 bytes with the zero.
@@ -144,8 +145,23 @@ void HostShowHelp(HWND hOwner, const char* path);
 
 // --- The user and the session ---------------------------------------------
 
+// The user's press has started the work: the dialog's buttons (IDOK and
+// IDCANCEL of hDlg) are disabled, so that no further click or key reaches
+// them while it runs, and the moment is kept for the boxes that follow.
+void HostBeginWork(HWND hDlg);
+
 // A message box owned by the dialog window hOwner. Returns the button
 // pressed (IDOK is 1, IDCANCEL 2), 0 when the box could not be shown.
+// The box answers only a press made while it is on the screen: before it
+// appears, the host waits until the system's double-click time
+// (GetDoubleClickTime) has passed since HostBeginWork, so that the second
+// click of a double-click on the button that started the work has come in
+// however fast the work was, and then discards every keyboard and mouse
+// message (client and non-client) queued for the thread: keys typed and
+// clicks made during the work do not answer the box. Messages other than
+// input (a posted WM_COMMAND among them) stay queued. The wait is what is
+// left of the double-click time, none after a longer work; meanwhile the
+// thread handles no messages. The simulated machine shows its box at once.
 int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT style);
 
 // Sends WM_CLOSE to the dialog: it leaves its modal state and is hidden.

@@ -131,8 +131,40 @@ void HostShowHelp(HWND hOwner, const char* path)
     WinHelpA(hOwner, path, HELP_FINDER, 0);
 }
 
+namespace
+{
+// GetTickCount when the press started the work.
+DWORD g_dwWorkBegan;
+
+// The queued input messages: keys and characters (to WM_UNICHAR), the client
+// area's mouse (to WM_MOUSEHWHEEL) and the non-client area's (to
+// WM_NCXBUTTONDBLCLK). Windows 95 has no PM_QS_INPUT, so ranges it is.
+const UINT kInputRanges[][2] = {
+    {WM_KEYFIRST, 0x0109}, {WM_MOUSEFIRST, 0x020E}, {WM_NCMOUSEMOVE, 0x00AD}};
+} // namespace
+
+void HostBeginWork(HWND hDlg)
+{
+    g_dwWorkBegan = GetTickCount();
+    EnableWindow(GetDlgItem(hDlg, IDOK), FALSE);
+    EnableWindow(GetDlgItem(hDlg, IDCANCEL), FALSE);
+}
+
 int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT style)
 {
+    // A person's double-click lands its second click within the double-click
+    // time of the first: the box waits for it to be queued, or it would land
+    // on the box (M2's OK sits where "はい" was).
+    DWORD dwSince = GetTickCount() - g_dwWorkBegan;
+    DWORD dwDouble = GetDoubleClickTime();
+    if (dwSince < dwDouble)
+        Sleep(dwDouble - dwSince);
+    // Reading the queue is what makes Wine turn pending X input into
+    // messages, and Windows hand over what the raw input queue holds.
+    MSG msg;
+    for (unsigned i = 0; i < sizeof(kInputRanges) / sizeof(kInputRanges[0]); ++i)
+        while (PeekMessageA(&msg, NULL, kInputRanges[i][0], kInputRanges[i][1], PM_REMOVE)) {
+        }
     return MessageBoxA(hOwner, text, caption, style);
 }
 

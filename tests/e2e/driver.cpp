@@ -14,6 +14,11 @@
 //   after "dialog":  "press yes" | "press no" | "key escape" | "key enter"
 //                    | "key help" (F1 typed as keyboard input, then, once
 //                      it has settled, Escape)
+//                    | "press yes twice" ("はい" clicked, and a second IDOK
+//                      posted to the dialog right after it)
+//                    | "outside" (the dialog made the foreground window and
+//                      reported as "outside"; the harness presses it with
+//                      real X input and then sends one line, "pressed")
 //   after "box":     "click ID" (the id of a button of the box)
 // Each "box" event says when the driver first saw the box, in milliseconds
 // after the dialog was pressed ("seen_ms"): it looks for a new box every
@@ -510,7 +515,7 @@ bool StartProgram(const char* exe, PROCESS_INFORMATION& pi)
     WriteOut("{\"event\":\"started\",\"pid\":" + Num(pi.dwProcessId) +
              ",\"tid\":" + Num(pi.dwThreadId) + ",\"version\":" + Hex(GetVersion()) +
              ",\"workarea\":[" + Num(work.left) + "," + Num(work.top) + "," + Num(work.right) +
-             "," + Num(work.bottom) + "]}\n");
+             "," + Num(work.bottom) + "],\"double_click_ms\":" + Num(GetDoubleClickTime()) + "}\n");
     WaitForInputIdle(pi.hProcess, g_timeoutMs);
     return true;
 }
@@ -654,7 +659,17 @@ void Press(const std::string& action, HWND dlg, HWND focus, const PROCESS_INFORM
         PressKey(focus != NULL ? focus : dlg, action == "key escape" ? VK_ESCAPE : VK_RETURN);
     else if (action == "key help")
         PressHelp(dlg, pi, children);
-    else if (action != "none")
+    else if (action == "press yes twice") {
+        // A command posted to the dialog does not stop at a disabled button:
+        // the box's modal loop dispatches it while the first press's flow runs.
+        ClickButton(dlg, IDOK);
+        PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(ControlById(dlg, IDOK)));
+    } else if (action == "outside") {
+        WriteOut("{\"event\":\"outside\",\"foreground\":" + Bool(BringToForeground(dlg)) + "}\n");
+        g_pressedMs = NowMs();
+        ReadCommand();
+    } else if (action != "none")
         Fail("unknown action");
 }
 
@@ -688,8 +703,9 @@ std::string ButtonIdsJson(HWND box)
 }
 
 // A box as a person sees it: its owner, caption, text, buttons, place, and
-// whether the dialog behind it is still on the screen; seenMs is when the
-// driver first saw it, after the press.
+// whether the dialog behind it is still on the screen, and its buttons
+// enabled (their own state: the box disables the dialog itself); seenMs is
+// when the driver first saw it, after the press.
 void ReportBox(HWND box, HWND dlg, double seenMs)
 {
     // Let the box finish laying itself out before it is read.
@@ -700,7 +716,10 @@ void ReportBox(HWND box, HWND dlg, double seenMs)
     WriteOut("{\"event\":\"box\",\"hwnd\":" + Hex(reinterpret_cast<DWORD>(box)) +
              ",\"owner\":" + Hex(reinterpret_cast<DWORD>(GetWindow(box, GW_OWNER))) +
              ",\"caption\":" + Quote(WindowText(box)) + ",\"text\":" + Quote(WindowText(text)) +
-             ",\"buttons\":" + buttons + ",\"dialog\":\"" + dlgState + "\",\"rect\":" + Rect(box) +
+             ",\"buttons\":" + buttons + ",\"dialog\":\"" + dlgState +
+             "\",\"dialog_buttons_enabled\":[" +
+             Bool(IsWindowEnabled(ControlById(dlg, IDOK)) != 0) + "," +
+             Bool(IsWindowEnabled(ControlById(dlg, IDCANCEL)) != 0) + "],\"rect\":" + Rect(box) +
              ",\"seen_ms\":" + Ms(seenMs) + "}\n");
 }
 
@@ -709,7 +728,9 @@ void AnswerBox(HWND box)
 {
     std::string answer = ReadCommand();
     int id = 0;
-    if (sscanf(answer.c_str(), "click %d", &id) == 1 && ControlById(box, id) != NULL)
+    if (!IsWindow(box) || !IsWindowVisible(box))
+        Fail("the box left the screen before it was answered");
+    else if (sscanf(answer.c_str(), "click %d", &id) == 1 && ControlById(box, id) != NULL)
         Click(ControlById(box, id));
     else
         Fail("the box has no such button");

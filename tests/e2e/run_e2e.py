@@ -90,7 +90,23 @@ WINDOWS_VERSIONS = {
 # "help" is F1 in the dialog and then, once whatever it started has settled,
 # Escape.
 PRESSES = {"yes": "press yes", "no": "press no", "escape": "key escape", "enter": "key enter",
-           "help": "key help"}
+           "help": "key help", "yes-twice": "press yes twice", "double-click": "outside",
+           "enter-twice": "outside"}
+# Presses made with real X input (XTEST), from outside Wine, once the driver
+# has made the dialog the foreground window: the xdotool arguments, from the
+# dialog as the driver reported it. A person's double-click on "はい" (child
+# windows are no X windows: the button's screen rectangle is the driver's
+# GetWindowRect), and Return typed twice at once. "key --window W" is not
+# used: xdotool sends each event to W by XTEST while W has the X focus and
+# as a synthetic event once it has not, so a release can miss the server,
+# which then repeats Return as if it were held down.
+OUTSIDE_PRESSES = {
+    "double-click": lambda dialog: ["mousemove", *button_centre(dialog, 1),
+                                    "click", "--repeat", "2", "--delay", "250", "1"],
+    "enter-twice": lambda dialog: ["key", "Return", "Return"],
+}
+# A second press comes with each of these: no deletion may be tried twice.
+SECOND_PRESSES = {"yes-twice", "double-click", "enter-twice"}
 
 # The product's fixed paths, so that the footprint table shows every one of
 # them whether a case seeds it or not.
@@ -122,6 +138,14 @@ HELP_FINDER = 0x0B
 HELP_OUTCOMES = ("absent", "opened")
 HKLM_HANDLE = 0x80000002
 EWX_REBOOT = 2
+
+
+def button_centre(dialog, control_id):
+    """The screen point at the middle of the dialog's control, as text."""
+    left, top, right, bottom = next(c["rect"] for c in dialog["controls"]
+                                    if c["id"] == control_id)
+    return [str((left + right) // 2), str((top + bottom) // 2)]
+
 
 # --- Machine images and cases -------------------------------------------------
 
@@ -305,6 +329,7 @@ class Step:
         self.restart = False
         self.removed, self.order = [], []  # removed: every set gone after this start
         self.hold = None  # (path, "none" | "read"): a file held open while it runs
+        self.answer_after = 0  # ms each box must stay on the screen before it is answered
         self.left = []  # what M4 or M5 must name
 
 
@@ -367,6 +392,8 @@ def case_field(case, key, value, where):
         step.hold = (path.strip(), "read" if sharing else "none")
     elif key == "left":
         step.left = [item.strip() for item in value.split(",")]
+    elif key == "answer-after":
+        step.answer_after = int(value)
     else:
         raise ValueError(f"{where}: unknown field {key!r}")
 
@@ -757,6 +784,7 @@ class Run:
         self.before, self.after = {}, {}
         self.started = None
         self.dialog_hwnd = None
+        self.dialog_event = None
         self.settled = None
         self.children = None
         # The relayed calls of the program's thread (compare() reads them).
@@ -875,7 +903,10 @@ class Run:
             self.shot(display, "error")
         elif kind == "dialog":
             self.inspect_dialog(ev, display)
+            self.dialog_event = ev
             self.press_dialog(driver)
+        elif kind == "outside":
+            self.press_outside(ev, driver, display)
         elif kind == "box":
             self.answer_box(ev, driver, display)
         elif kind == "children":
@@ -907,6 +938,16 @@ class Run:
         """Tells the driver the run's way of pressing: a button, a key, or F1."""
         driver.send(PRESSES[self.press])
 
+    def press_outside(self, ev, driver, display):
+        """Presses the dialog with real X input (OUTSIDE_PRESSES), then tells
+        the driver it is done."""
+        self.fail.check("dialog the foreground window before the X input", True,
+                        ev["foreground"])
+        subprocess.run(["xdotool", *OUTSIDE_PRESSES[self.press](self.dialog_event)],
+                       env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+        driver.send("pressed")
+
     def boxes_seen(self):
         """The "box" events recorded so far."""
         return [ev for ev in self.events if ev["event"] == "box"]
@@ -924,6 +965,11 @@ class Run:
         else:
             self.fail.add(f"box {n}", "no box", f"{ev['text']!r} ({ev['caption']})")
         self.picture(display, ev, f"{n + 1}-box", f"box{n}", failures_before)
+        if self.step.answer_after:
+            # The driver answers only a box still on the screen by then.
+            self.fail.check("answer-after longer than the double-click time", True,
+                            self.step.answer_after > self.started["double_click_ms"])
+            time.sleep(self.step.answer_after / 1000)
         driver.send(f"click {BUTTON_IDS[answer]}")
 
     def check_box(self, n, msg, ev):
@@ -937,6 +983,8 @@ class Run:
         fail.check(f"box {n}: confirmation dialog", "off the screen" if hidden else "visible",
                    "visible" if ev["dialog"] == "visible" else "off the screen")
         fail.check(f"box {n} owner", self.dialog_hwnd, ev["owner"])
+        fail.check(f"box {n}: the dialog's buttons enabled (はい, いいえ)", [False, False],
+                   ev["dialog_buttons_enabled"])
 
     def picture(self, display, ev, demo_label, fail_label, failures_before):
         """A screenshot of the dialog or box of ev: always on a demo (--out),
@@ -974,6 +1022,8 @@ class Run:
         self.compare_restart(self.calls)
         if self.step.order:
             self.compare_order(machine, self.calls)
+        if self.press in SECOND_PRESSES:
+            self.compare_deleted_once(self.calls)
         if self.case.help:
             self.compare_help(self.calls)
         self.compare_wine_log()
@@ -1058,6 +1108,14 @@ class Run:
         wanted = set(want)
         self.fail.check("order of deletions", [f"{k} {p}" for k, p in want],
                         [f"{k} {p}" for k, p in observed if (k, p) in wanted])
+
+    def compare_deleted_once(self, calls):
+        """No file's deletion was tried twice: a second press ran no second
+        removal."""
+        paths = [args[0][1].decode("cp932").lower() for name, args, _ in calls
+                 if name == "kernelbase.DeleteFileA"]
+        self.fail.check("files whose deletion was tried twice", [],
+                        sorted({p for p in paths if paths.count(p) > 1}))
 
     def compare_wine_log(self):
         """Wine reported no crash on the driver's standard error."""

@@ -688,6 +688,9 @@ TEST(OnOK, EveryHostInstalledOrNot)
         dlg.m_installation.m_bWdmInstall = true; // stale: detection sets it afresh
         EXPECT_EQ(IDOK, OnOKInModalLoop(dlg)) << "every path ends the dialog";
 
+        ASSERT_FALSE(m.ops.empty());
+        EXPECT_EQ("BeginWork", m.ops[0].call) << "the buttons stop answering before any work";
+        EXPECT_EQ(1u, m.Calls({"BeginWork"}).size());
         EXPECT_EQ(c.writes, m.Writes());
         if (c.text.empty()) {
             EXPECT_TRUE(m.boxes.empty());
@@ -709,8 +712,45 @@ TEST(OnOK, EveryHostInstalledOrNot)
             EXPECT_EQ(keysBefore, m.Keys());
         }
         if (c.osKind == OS_OTHER) {
-            EXPECT_TRUE(m.ops.empty()) << "nothing is even read";
+            EXPECT_EQ(1u, m.ops.size()) << "nothing is even read";
         }
+    }
+}
+
+// A second IDOK while the first one's box is on the screen (posted to the
+// dialog, and dispatched by the box's modal loop) finds the work begun:
+// every case deletes and shows what one press does, and nothing more.
+TEST(OnOK, ASecondPressWhileTheBoxIsShownDoesNothing)
+{
+    for (const FlowCase& c : Cases()) {
+        if (c.text.empty())
+            continue;
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        sim::Scope scope(m);
+        c.seed(m);
+        m.boxAnswers.assign(c.answers.begin(), c.answers.end());
+        CUninstallDlg dlg;
+        dlg.m_nOsKind = c.osKind;
+        bool pressed = false;
+        m.whileBoxShown = [&dlg, &pressed] {
+            pressed = true;
+            dlg.OnOK();
+        };
+        EXPECT_EQ(IDOK, OnOKInModalLoop(dlg));
+
+        EXPECT_TRUE(pressed) << "the second press came while the box was shown";
+        EXPECT_EQ(c.writes, m.Writes());
+        ASSERT_EQ(1u, m.boxes.size());
+        EXPECT_EQ(c.text, m.boxes[0].text);
+        EXPECT_EQ(1u, m.Calls({"BeginWork"}).size());
+        std::vector<std::string> afterTheBox;
+        for (size_t i = m.ops.size(); i-- > 0 && m.ops[i].call != "MessageBox";)
+            afterTheBox.insert(afterTheBox.begin(), m.ops[i].call);
+        const bool restart = !c.writes.empty() && c.writes.back() == kRestart;
+        EXPECT_EQ(restart ? std::vector<std::string>{"RequestRestart"} : std::vector<std::string>{},
+                  afterTheBox)
+            << "nothing is read or deleted after the box";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "sim_machine.h"
 
@@ -264,6 +265,11 @@ void HostShowHelp(HWND, const char* path)
     Current().Record("ShowHelp", path, "", 1);
 }
 
+void HostBeginWork(HWND)
+{
+    Current().Record("BeginWork", "", "", 0);
+}
+
 int HostMessageBox(HWND, const char* text, const char* caption, UINT style)
 {
     sim::Machine& m = Current();
@@ -274,6 +280,12 @@ int HostMessageBox(HWND, const char* text, const char* caption, UINT style)
     }
     m.boxes.push_back(sim::MessageBoxCall{text, caption ? caption : "", style, m.dialogClosed});
     m.Record("MessageBox", text, caption ? caption : "", answer, style);
+    // What the box's modal loop dispatches while it is shown; taken first,
+    // so that a box shown from inside it finds none.
+    std::function<void()> whileShown;
+    whileShown.swap(m.whileBoxShown);
+    if (whileShown)
+        whileShown();
     return answer;
 }
 

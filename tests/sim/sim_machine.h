@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -114,6 +115,9 @@ public:
 
     // --- Message boxes: answers in order; IDOK when the script runs out.
     std::deque<int> boxAnswers;
+    // Run once while the next box is shown, as its modal loop would dispatch
+    // a message queued for the dialog (a second press, say).
+    std::function<void()> whileBoxShown;
     std::vector<MessageBoxCall> boxes;
     bool dialogClosed = false;
     int restartRequests = 0;
