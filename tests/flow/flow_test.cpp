@@ -709,7 +709,9 @@ TEST(OnOK, EveryHostInstalledOrNot)
             EXPECT_EQ(keysBefore, m.Keys());
         }
         if (c.osKind == OS_OTHER) {
-            EXPECT_TRUE(m.ops.empty()) << "nothing is even read";
+            // Only the code page the dialog took its language from.
+            ASSERT_EQ(1u, m.ops.size()) << "nothing is even read";
+            EXPECT_EQ("GetAnsiCodePage", m.ops[0].call);
         }
     }
 }
