@@ -5,13 +5,13 @@
 
 #include "../framework/rt.h"
 #include "../host/host.h"
-#include "messages.h"
 
 namespace
 {
 
-// The header, eight lines of "\r\n " and HKEY_LOCAL_MACHINE\ with a path of
-// at most 259 bytes, the count and the closing line fit easily.
+// The header, eight lines of "\r\n", the item mark and "HKEY_LOCAL_MACHINE\"
+// with a path of at most 259 bytes, the count, the blank lines and the
+// advice fit easily.
 const unsigned kOutcomeTextSize = 3072;
 
 // Lines joined by "\r\n" in a fixed buffer. A line that does not fit
@@ -82,7 +82,7 @@ void CUninstallDlg::FinishOnWin9x(DetectionVerdict v)
     // so whatever of the product is left counts, and a second run after a
     // partial removal finishes it.
     if (!m_removal.ProductRemainsOnWin9x(v)) {
-        HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
+        HostMessageBox(m_hWnd, m_pTexts->pszNotInstalled, m_pTexts->pszCaption, MB_OK);
         return;
     }
     m_removal.RemoveOnWin9x();
@@ -94,26 +94,26 @@ void CUninstallDlg::FinishOnWin9x(DetectionVerdict v)
     if (m_removal.m_leftovers.Count() != 0) {
         // What is left keeps the adapter set up; a restart now would bring
         // it back, so none is offered until the user has dealt with it.
-        ShowLeftovers(g_szPartlyRemoved, g_szPartlyRemovedLast);
+        ShowLeftovers(m_pTexts->pszPartlyRemoved, m_pTexts->pszPartlyRemovedAdvice);
         return;
     }
-    if (HostMessageBox(m_hWnd, g_szRemovedRestart, g_szCaption, MB_OKCANCEL | MB_ICONWARNING) ==
-        IDOK)
+    if (HostMessageBox(m_hWnd, m_pTexts->pszRemovedRestart, m_pTexts->pszCaption,
+                       MB_OKCANCEL | MB_ICONWARNING) == IDOK)
         HostRequestRestart(EWX_REBOOT);
 }
 
 void CUninstallDlg::FinishOnNt5(DetectionVerdict v)
 {
     if (!IsInstalledVerdict(v)) {
-        HostMessageBox(m_hWnd, g_szNotInstalled, g_szCaption, MB_OK);
+        HostMessageBox(m_hWnd, m_pTexts->pszNotInstalled, m_pTexts->pszCaption, MB_OK);
         return;
     }
     m_removal.RemoveOnNt5();
     HostCloseDialog(m_hWnd);
     if (m_removal.m_leftovers.Count() != 0)
-        ShowLeftovers(g_szNotRemoved, g_szNotRemovedLast);
+        ShowLeftovers(m_pTexts->pszNotRemoved, m_pTexts->pszNotRemovedAdvice);
     else
-        HostMessageBox(m_hWnd, g_szRemoved, g_szCaption, MB_OK | MB_ICONWARNING);
+        HostMessageBox(m_hWnd, m_pTexts->pszRemoved, m_pTexts->pszCaption, MB_OK | MB_ICONWARNING);
 }
 
 void CUninstallDlg::ShowLeftovers(const char* pszFirst, const char* pszLast)
@@ -121,28 +121,33 @@ void CUninstallDlg::ShowLeftovers(const char* pszFirst, const char* pszLast)
     char szText[kOutcomeTextSize];
     if (!FormatLeftovers(szText, sizeof(szText), pszFirst, pszLast))
         RtCopyString(szText, sizeof(szText), pszFirst);
-    HostMessageBox(m_hWnd, szText, g_szCaption, MB_OK | MB_ICONSTOP);
+    HostMessageBox(m_hWnd, szText, m_pTexts->pszCaption, MB_OK | MB_ICONSTOP);
 }
 
 bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,
                                     const char* pszLast) const
 {
-    // The first lines name what is left, in the order it was tried; the
-    // rest is counted, so that the box stays within the screen.
+    // The first lines name what is left, in the order it was tried, each on
+    // a line of its own behind the item mark; the rest is counted, so that
+    // the box stays within the screen. Blank lines set the items apart from
+    // the header and the advice.
     const CLeftovers& left = m_removal.m_leftovers;
     LineJoiner text(pszText, cb);
     text.Add(pszFirst);
+    text.Add("");
     for (unsigned i = 0; i < left.NamedCount(); ++i) {
         bool bKey;
         const char* pszPath = left.Named(i, &bKey);
-        text.Add(" ", bKey ? "HKEY_LOCAL_MACHINE\\" : "", pszPath);
+        text.Add(m_pTexts->pszItem, bKey ? "HKEY_LOCAL_MACHINE\\" : "", pszPath);
     }
     if (left.Count() > left.NamedCount()) {
         char szMore[32];
-        if (RtFormat(szMore, sizeof(szMore), g_szMoreLeft, left.Count() - left.NamedCount()) < 0)
+        if (RtFormat(szMore, sizeof(szMore), m_pTexts->pszMoreLeft,
+                     left.Count() - left.NamedCount()) < 0)
             return false;
         text.Add(szMore);
     }
+    text.Add("");
     text.Add(pszLast);
     return text.Fits();
 }

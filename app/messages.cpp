@@ -2,15 +2,59 @@
 // Shift-JIS bytes. The messages spell "for USB", the caption "For USB".
 #include "messages.h"
 
+// Japanese. The dialog's own texts are those of its template (res/).
 const char g_szCaption[] = "KR420-BDX For USB アンインストーラ";
 const char g_szRemoved[] = "KR420-BDX for USB が削除されました。";
 const char g_szRemovedRestart[] =
     "KR420-BDX for USB が削除されました。\r\n システムを再起動してください。";
 const char g_szNotInstalled[] = "KR420-BDX for USB がインストールされていません。";
 const char g_szNotRemoved[] = "KR420-BDX for USB を削除できませんでした。";
-const char g_szNotRemovedLast[] = " 管理者としてログオンし、これらを使っているプログラムを終了して"
-                                  "から、もう一度実行してください。";
+// A message box breaks a line too wide for it wherever the room ends, inside
+// a word too (Japanese puts no blanks between words): the advice is broken
+// after a "、" by the program itself.
+const char g_szNotRemovedAdvice[] = "管理者としてログオンし、\r\n"
+                                    "これらを使っているプログラムを終了してから、\r\n"
+                                    "もう一度実行してください。";
 const char g_szPartlyRemoved[] = "KR420-BDX for USB の一部を削除できませんでした。";
-const char g_szMoreLeft[] = " ほか %u 件";
-const char g_szPartlyRemovedLast[] = " これらを使っているプログラムを終了するか、Windows "
-                                     "を再起動してから、もう一度実行してください。";
+const char g_szPartlyRemovedAdvice[] = "これらを使っているプログラムを終了するか、\r\n"
+                                       "Windows を再起動してから、もう一度実行してください。";
+// A path too long for the box goes on at the margin: the mark tells the
+// next item from the rest of a path.
+const char g_szItem[] = "・";
+const char g_szMoreLeft[] = "ほか %u 件";
+
+const TextTable g_japaneseTexts = {
+    g_szCaption,
+    {NULL, NULL, NULL, NULL},
+    g_szRemoved,
+    g_szRemovedRestart,
+    g_szNotInstalled,
+    g_szNotRemoved,
+    g_szNotRemovedAdvice,
+    g_szPartlyRemoved,
+    g_szPartlyRemovedAdvice,
+    g_szItem,
+    g_szMoreLeft,
+};
+
+// English, in ASCII.
+const TextTable g_englishTexts = {
+    "KR420-BDX For USB Uninstaller",
+    {"Yes", "No", "KR420-BDX For USB will be removed.", "Do you want to continue?"},
+    "KR420-BDX for USB has been removed.",
+    "KR420-BDX for USB has been removed.\r\nClick OK to restart Windows now.",
+    "KR420-BDX for USB is not installed.",
+    "KR420-BDX for USB could not be removed.",
+    "Log on as an administrator, close the programs that use these files, and run this program "
+    "again.",
+    "Part of KR420-BDX for USB could not be removed.",
+    "Close the programs that use these items, or restart Windows, and run this program again.",
+    "- ",
+    "and %u more",
+};
+
+const TextTable& TextsForCodePage(UINT nCodePage)
+{
+    // 932 is Shift-JIS, the one code page that shows the Japanese table.
+    return nCodePage == 932 ? g_japaneseTexts : g_englishTexts;
+}

@@ -7,6 +7,7 @@
 #include "../framework/framework.h"
 #include "../remove/removal.h"
 #include "../res/resource.h"
+#include "messages.h"
 #include "os_kind.h"
 
 class CUninstallDlg : public CDialog
@@ -18,6 +19,7 @@ public:
 
     HICON m_hIcon;                // icon group 128: caption, task bar, minimised window
     OsKind m_nOsKind;             // fixed by OnInitDialog
+    const TextTable* m_pTexts;    // the run's language, from the ANSI code page at construction
     CInstallation m_installation; // what detection finds in this run
     CRemoval m_removal;           // takes it apart, and keeps what it tried and left
     bool m_bWorking;              // "はい" has started the work: a second IDOK does nothing
@@ -33,13 +35,15 @@ public:
     void FinishOnWin9x(DetectionVerdict v);
     void FinishOnNt5(DetectionVerdict v);
     // The box that names what the removal left (M4, M5): pszFirst, the
-    // items of m_removal.m_leftovers, the count of the rest, pszLast.
+    // items of m_removal.m_leftovers, the count of the rest, pszLast, laid
+    // out as TextTable says.
     void ShowLeftovers(const char* pszFirst, const char* pszLast);
     // That text into pszText (cb bytes). False when it does not fit.
     bool FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,
                          const char* pszLast) const;
 
 protected:
+    void SetDialogTexts();
     void OnPaint();
     HCURSOR OnQueryDragIcon();
 

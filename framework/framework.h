@@ -139,6 +139,7 @@ public:
     HWND m_hWnd;
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void SetWindowText(const char* pszText) { ::SetWindowTextA(m_hWnd, pszText); }
     BOOL IsIconic() const;
     void GetClientRect(RECT* pRect) const;
 

@@ -1,10 +1,11 @@
 // The host: every effect the program has on the machine outside its own
 // dialog window passes through these calls, and through nothing else: the
-// version, the Windows and system directories, the registry under
-// HKEY_LOCAL_MACHINE, files and their attributes, heap memory, IsTextUnicode,
-// the help file, message boxes, the dialog's buttons at the press, closing
-// the dialog and the restart. (The framework creates, paints and ends the
-// dialog window itself, with USER32.)
+// version and the ANSI code page, the Windows and system directories, the
+// registry under HKEY_LOCAL_MACHINE, files and their attributes, heap memory,
+// IsTextUnicode, the help file, message boxes, the dialog's buttons at the
+// press, closing the dialog and the restart. (The framework creates, paints
+// and ends the dialog window itself, and the dialog sets its own texts, with
+// USER32.)
 // The product links the Win32 host (host/win32/); the tests link a simulated
 // machine in its place. Paths are ANSI text in the system code page, at most
 // 260 bytes with the zero.
@@ -26,6 +27,11 @@ const unsigned kPathBufferSize = MAX_PATH;
 // GetVersion's packed value: major version in the low byte, minor in the
 // next, bit 31 set on Windows 95/98/Me (and Win32s).
 DWORD HostGetVersion();
+
+// The ANSI code page (GetACP): 932 on a Japanese Windows. The texts the user
+// reads are chosen from it once, since Shift-JIS bytes handed to an ANSI call
+// on any other code page come out as "?" or mojibake.
+UINT HostGetAnsiCodePage();
 
 // The Windows or system directory, without a trailing backslash, copied into
 // buf (cb bytes). Returns its length without the zero when it fits; 0 when

@@ -154,7 +154,8 @@ def drive(run, env, bench):
            kr + "checklist.txt", "--timeout", "60"]
     seeded = {item.key() for item in bench.machine.items}
     driver = e2e.Driver(cmd, env, os.path.join(run.workdir, "relay.log"))
-    text, _, buttons, hidden = e2e.MESSAGES[bench.box]
+    texts, _, buttons, hidden = e2e.MESSAGES[bench.box]
+    text = texts[run.case.locale]
     tid = outcome = problem = None
     pressed = False
     try:

@@ -9,6 +9,11 @@ DWORD HostGetVersion()
     return GetVersion();
 }
 
+UINT HostGetAnsiCodePage()
+{
+    return GetACP();
+}
+
 UINT HostGetWindowsDirectory(char* buf, UINT cb)
 {
     return GetWindowsDirectoryA(buf, cb);

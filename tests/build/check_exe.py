@@ -20,10 +20,12 @@ from pe import PeFile  # noqa: E402
 
 EXE, SOURCE_DIR, BUILD_DIR, VERSION = sys.argv[1:5]
 OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")
-# 20 KiB: deleting key trees of any depth with a bounded walk, looking again
+# 21 KiB: deleting key trees of any depth with a bounded walk, looking again
 # at everything the removal tried and naming what is left took the program
-# past 16 KiB; a floppy or a mail attachment of 1999 still takes it easily.
-SIZE_BUDGET = 20 * 1024
+# past 16 KiB, and the English texts for a Windows whose code page is not
+# Japanese past 20 KiB; a floppy or a mail attachment of 1999 still takes it
+# easily.
+SIZE_BUDGET = 21 * 1024
 JAPANESE = 1041
 
 

@@ -5,7 +5,7 @@
 // reports which keys and files of a checklist exist before and after.
 //
 //   driver.exe --exe C:\path\KR420Uninst.exe --checklist C:\path\list.txt
-//              [--hold C:\path\file | --hold-sharing-read C:\path\file]
+//              [--hold C:\path\file | --hold-sharing-read C:\path\file]...
 //              [--timeout SECONDS] [--show-active]
 //
 // It talks to run_e2e.py over its standard handles: one JSON object per
@@ -416,20 +416,24 @@ bool AnswerChildBoxes(std::vector<Child>& children)
 
 // --- The steps of a run -------------------------------------------------------
 
+// A file to hold open while the program runs, and the share mode of the hold.
+struct Hold {
+    const char* path;
+    DWORD sharing;
+};
+
 struct Options {
     const char* exe;
     const char* checklist;
-    const char* hold;
-    DWORD holdSharing; // the share mode of the hold
-    bool showActive;   // the dialog drawn active before it is reported (for pictures)
+    std::vector<Hold> holds;
+    bool showActive; // the dialog drawn active before it is reported (for pictures)
 };
 
 // The harness's command line; --timeout bounds each of the waits below, so
 // that a program that hangs ends the run instead of stalling it.
 bool ParseArguments(int argc, char** argv, Options& opt)
 {
-    opt.exe = opt.checklist = opt.hold = NULL;
-    opt.holdSharing = 0;
+    opt.exe = opt.checklist = NULL;
     opt.showActive = false;
     for (int i = 1; i < argc; ++i) {
         const char* name = argv[i];
@@ -445,16 +449,15 @@ bool ParseArguments(int argc, char** argv, Options& opt)
         else if (strcmp(name, "--checklist") == 0)
             opt.checklist = value;
         else if (strcmp(name, "--hold") == 0)
-            opt.hold = value;
-        else if (strcmp(name, "--hold-sharing-read") == 0) {
-            opt.hold = value;
-            opt.holdSharing = FILE_SHARE_READ;
-        } else if (strcmp(name, "--timeout") == 0)
+            opt.holds.push_back(Hold{value, 0});
+        else if (strcmp(name, "--hold-sharing-read") == 0)
+            opt.holds.push_back(Hold{value, FILE_SHARE_READ});
+        else if (strcmp(name, "--timeout") == 0)
             g_timeoutMs = static_cast<DWORD>(atoi(value)) * 1000;
     }
     if (opt.exe == NULL || opt.checklist == NULL) {
-        Fail("usage: driver --exe PATH --checklist PATH [--hold PATH | --hold-sharing-read PATH] "
-             "[--timeout S] [--show-active]");
+        Fail("usage: driver --exe PATH --checklist PATH [--hold PATH | --hold-sharing-read "
+             "PATH]... [--timeout S] [--show-active]");
         return false;
     }
     return true;
@@ -466,8 +469,6 @@ bool ParseArguments(int argc, char** argv, Options& opt)
 // still fails. The handle stays open until the program has ended.
 HANDLE HoldFile(const char* path, DWORD sharing)
 {
-    if (path == NULL)
-        return INVALID_HANDLE_VALUE;
     HANDLE h =
         CreateFileA(path, GENERIC_READ, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     WriteOut("{\"event\":\"hold\",\"path\":" + Quote(path) + ",\"sharing\":" + Num(sharing) +
@@ -807,7 +808,9 @@ int main(int argc, char** argv)
         return 2;
     std::vector<std::string> list = ReadChecklist(opt.checklist);
     WriteOut(CheckJson("before", list));
-    HANDLE held = HoldFile(opt.hold, opt.holdSharing);
+    std::vector<HANDLE> held;
+    for (const Hold& h : opt.holds)
+        held.push_back(HoldFile(h.path, h.sharing));
 
     PROCESS_INFORMATION pi;
     if (!StartProgram(opt.exe, pi))
@@ -832,8 +835,9 @@ int main(int argc, char** argv)
 
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    if (held != INVALID_HANDLE_VALUE)
-        CloseHandle(held);
+    for (HANDLE h : held)
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
     WriteOut(CheckJson("after", list));
     return 0;
 }

@@ -6,13 +6,15 @@ Each case (cases/NAME.case) names the machine images it is built from
 the product's footprint and things that are not the product's), the Windows
 versions and the ways to start the flow it runs on, the boxes that must
 appear with the button to press at each, and which sets of the footprint
-must be gone afterwards. One run is one case on one Windows version with one
-way of pressing: a fresh prefix copied from the booted template, seeded,
-driven by driver.exe, then compared. A case can start the program again in
-the same prefix once the first start has ended (a "then:" line, and after
-it the fields of the second start: boxes, left, restart, removed, order,
-hold), as a user runs it again after dealing with what the first start
-named.
+must be gone afterwards; "locale: en" runs the program on code page 1252,
+where it speaks English (Japanese, code page 932, is the default). One run
+is one case on one Windows version with one way of pressing: a fresh prefix
+copied from the booted template, seeded, driven by driver.exe, then
+compared. A case can start the program again in the same prefix once the
+first start has ended (a "then:" line, and after it the fields of the
+second start: boxes, left, restart, removed, order, hold, which names one
+file or several with commas between), as a user runs it again after dealing
+with what the first start named.
 
     run_e2e.py --list                      names of every run, one a line
     run_e2e.py RUN... [--keep]             run them; exit status 1 on any failure
@@ -41,45 +43,65 @@ MACHINES = os.path.join(HERE, "machines")
 
 # --- What a person must see ---------------------------------------------------
 
-CAPTION = "KR420-BDX For USB アンインストーラ"
-DIALOG_BUTTONS = [(1, "はい"), (2, "いいえ")]
-DIALOG_STATICS = ["KR420-BDX For USB を削除します。", "よろしいですか？"]
+# The language a case runs in (locale: ja or en), as the Unix locale Wine
+# takes the ANSI code page from: 932 shows the program's Japanese, 1252 gets
+# its English; and that code page's codec, in which the program's ANSI calls
+# carry their texts.
+LOCALES = {"ja": ("ja_JP.UTF-8", "cp932"), "en": ("C.UTF-8", "cp1252")}
 
-# text, MessageBoxA style, buttons the box offers, whether the confirmation
-# dialog must be off the screen when the box appears
+CAPTION = {"ja": "KR420-BDX For USB アンインストーラ", "en": "KR420-BDX For USB Uninstaller"}
+DIALOG_BUTTONS = {"ja": [(1, "はい"), (2, "いいえ")], "en": [(1, "Yes"), (2, "No")]}
+DIALOG_STATICS = {"ja": ["KR420-BDX For USB を削除します。", "よろしいですか？"],
+                  "en": ["KR420-BDX For USB will be removed.", "Do you want to continue?"]}
+
+# text by language, MessageBoxA style, buttons the box offers, whether the
+# confirmation dialog must be off the screen when the box appears
 MESSAGES = {
-    "M1": ("KR420-BDX for USB が削除されました。", 0x30, [1], True),
-    "M2": ("KR420-BDX for USB が削除されました。\r\n システムを再起動してください。", 0x31,
-           [1, 2], True),
-    "M3": ("KR420-BDX for USB がインストールされていません。", 0x00, [1], False),
+    "M1": ({"ja": "KR420-BDX for USB が削除されました。",
+            "en": "KR420-BDX for USB has been removed."}, 0x30, [1], True),
+    "M2": ({"ja": "KR420-BDX for USB が削除されました。\r\n システムを再起動してください。",
+            "en": "KR420-BDX for USB has been removed.\r\nClick OK to restart Windows now."},
+           0x31, [1, 2], True),
+    "M3": ({"ja": "KR420-BDX for USB がインストールされていません。",
+            "en": "KR420-BDX for USB is not installed."}, 0x00, [1], False),
     "M4": (None, 0x10, [1], True),
     "M5": (None, 0x10, [1], True),
 }
-# M4 (Windows 2000/XP) and M5 (Windows 95/98/Me) name what is left, one line
-# each after a blank, between a first and a last line of their own; a case
+# M4 (Windows 2000/XP) and M5 (Windows 95/98/Me) name what is left: a
+# header, a blank line, each item on a line of its own behind a mark, the
+# count of those not named, a blank line and the advice's lines; a case
 # lists the items (left: ...), in the order the program tried them.
 LEFTOVER_LINES = {
-    "M4": ("KR420-BDX for USB を削除できませんでした。",
-           " 管理者としてログオンし、これらを使っているプログラムを終了してから、"
-           "もう一度実行してください。"),
-    "M5": ("KR420-BDX for USB の一部を削除できませんでした。",
-           " これらを使っているプログラムを終了するか、Windows を再起動してから、"
-           "もう一度実行してください。"),
+    "M4": {"ja": ("KR420-BDX for USB を削除できませんでした。",
+                  ["管理者としてログオンし、", "これらを使っているプログラムを終了してから、",
+                   "もう一度実行してください。"]),
+           "en": ("KR420-BDX for USB could not be removed.",
+                  ["Log on as an administrator, close the programs that use these files, and "
+                   "run this program again."])},
+    "M5": {"ja": ("KR420-BDX for USB の一部を削除できませんでした。",
+                  ["これらを使っているプログラムを終了するか、",
+                   "Windows を再起動してから、もう一度実行してください。"]),
+           "en": ("Part of KR420-BDX for USB could not be removed.",
+                  ["Close the programs that use these items, or restart Windows, and run this "
+                   "program again."])},
 }
+# The mark before each item named, and the line that counts the rest.
+ITEM_MARK = {"ja": "・", "en": "- "}
+MORE_LEFT = {"ja": "ほか {} 件", "en": "and {} more"}
 LEFTOVERS_NAMED = 8
 BUTTON_IDS = {"ok": 1, "cancel": 2}
 
 
-def message_text(msg, step):
-    """The text a box must show: fixed, or for M4 and M5 built from what
-    the step of the case says is left."""
+def message_text(msg, step, lang):
+    """The text a box must show in the case's language: fixed, or for M4
+    and M5 built from what the step of the case says is left."""
     if msg not in LEFTOVER_LINES:
-        return MESSAGES[msg][0]
-    first, last = LEFTOVER_LINES[msg]
-    lines = [first] + [" " + item for item in step.left[:LEFTOVERS_NAMED]]
+        return MESSAGES[msg][0][lang]
+    header, advice = LEFTOVER_LINES[msg][lang]
+    lines = [header, ""] + [ITEM_MARK[lang] + item for item in step.left[:LEFTOVERS_NAMED]]
     if len(step.left) > LEFTOVERS_NAMED:
-        lines.append(f" ほか {len(step.left) - LEFTOVERS_NAMED} 件")
-    return "\r\n".join(lines + [last])
+        lines.append(MORE_LEFT[lang].format(len(step.left) - LEFTOVERS_NAMED))
+    return "\r\n".join(lines + [""] + advice)
 
 
 WINDOWS_VERSIONS = {
@@ -328,7 +350,7 @@ class Step:
         self.boxes = []  # (message id, button)
         self.restart = False
         self.removed, self.order = [], []  # removed: every set gone after this start
-        self.hold = None  # (path, "none" | "read"): a file held open while it runs
+        self.holds = []  # (path, "none" | "read"): files held open while it runs
         self.answer_after = 0  # ms each box must stay on the screen before it is answered
         self.left = []  # what M4 or M5 must name
 
@@ -339,6 +361,7 @@ class Case:
         self.description = ""
         self.windows, self.press, self.machines = [], [], []
         self.help = None
+        self.locale = "ja"
         self.steps = [Step(1)]
 
 
@@ -376,6 +399,8 @@ def case_field(case, key, value, where):
         case.machines = words
     elif key == "help":
         case.help = value
+    elif key == "locale":
+        case.locale = value
     elif key == "then":
         case.steps.append(Step(len(case.steps) + 1))
     elif key == "boxes":
@@ -387,9 +412,13 @@ def case_field(case, key, value, where):
     elif key == "order":
         step.order = words
     elif key == "hold":
-        # "hold: PATH" shares nothing; "hold: reading PATH" lets others read.
-        sharing, _, path = value.partition(" ") if value.startswith("reading ") else ("", "", value)
-        step.hold = (path.strip(), "read" if sharing else "none")
+        # "hold: PATH" shares nothing; "hold: reading PATH" lets others read;
+        # several, with commas between them.
+        for held in value.split(","):
+            held = held.strip()
+            reading = held.startswith("reading ")
+            path = held[len("reading "):] if reading else held
+            step.holds.append((path.strip(), "read" if reading else "none"))
     elif key == "left":
         step.left = [item.strip() for item in value.split(",")]
     elif key == "answer-after":
@@ -401,6 +430,8 @@ def case_field(case, key, value, where):
 def check_case(case):
     """The fields of a case name known things and go together."""
     name = case.name
+    if case.locale not in LOCALES:
+        raise ValueError(f"{name}.case: locale is one of {' '.join(LOCALES)}")
     for w in case.windows:
         if w not in WINDOWS_VERSIONS:
             raise ValueError(f"{name}.case: unknown Windows version {w}")
@@ -663,16 +694,16 @@ def expected_order(machine, order):
             if not (i.kind == "key" and any(i.path.lower().startswith(k + "\\") for k in keys))]
 
 
-def check_dialog(ev, started, fail):
-    fail.check("dialog caption", CAPTION, ev["caption"])
+def check_dialog(ev, started, fail, lang):
+    fail.check("dialog caption", CAPTION[lang], ev["caption"])
     style, exstyle = int(ev["style"], 16), int(ev["exstyle"], 16)
     fail.check("dialog has a caption bar (WS_CAPTION)", True, style & 0x00C00000 == 0x00C00000)
     fail.check("dialog has no system menu (WS_SYSMENU)", False, bool(style & 0x00080000))
     fail.check("dialog has a task bar button (WS_EX_APPWINDOW)", True, bool(exstyle & 0x40000))
     buttons = [(c["id"], c["text"]) for c in ev["controls"] if c["class"] == "Button"]
-    fail.check("dialog buttons (id, text)", DIALOG_BUTTONS, buttons)
+    fail.check("dialog buttons (id, text)", DIALOG_BUTTONS[lang], buttons)
     statics = [c for c in ev["controls"] if c["class"] == "Static"]
-    fail.check("dialog texts", DIALOG_STATICS, [c["text"] for c in statics])
+    fail.check("dialog texts", DIALOG_STATICS[lang], [c["text"] for c in statics])
     fail.check("dialog text ids", [0xFFFF] * 2, [c["id"] for c in statics])
     fail.check("only the first text starts a group (WS_GROUP)", [True, False],
                [bool(int(c["style"], 16) & 0x20000) for c in statics])
@@ -795,11 +826,12 @@ class Run:
         n = self.step.number
         return os.path.join(self.workdir, "relay.log" if n == 1 else f"relay-{n}.log")
 
-    def env(self, display, relay=False):
+    def env(self, display, relay=False, locale="ja"):
         """The environment of a Wine call in the run's prefix, on display;
-        relay turns the relay trace on."""
+        relay turns the relay trace on; locale is the language's (LOCALES)."""
         env = dict(os.environ)
-        env.update(WINEARCH="win32", LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8",
+        lang = LOCALES[locale][0]
+        env.update(WINEARCH="win32", LANG=lang, LC_ALL=lang,
                    WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d", WINEPREFIX=self.prefix,
                    DISPLAY=display, WINEDEBUG="-all,+relay" if relay else "-all")
         return env
@@ -876,13 +908,15 @@ class Run:
         kr = "C:\\kr420\\"
         cmd = ["wine", kr + "driver.exe", "--exe", kr + "KR420Uninst.exe", "--checklist",
                kr + "checklist.txt", "--timeout", "30"]
-        if self.step.hold:
-            path, sharing = self.step.hold
+        for path, sharing in self.step.holds:
             cmd += ["--hold" if sharing == "none" else "--hold-sharing-read", path]
         # A demo's pictures show the dialog active, as a person meets it.
         if self.opts.out:
             cmd.append("--show-active")
-        return Driver(cmd, self.env(display, relay=True), self.relay_path())
+        # The machine is seeded in Japanese; the program runs in the case's
+        # language.
+        return Driver(cmd, self.env(display, relay=True, locale=self.case.locale),
+                      self.relay_path())
 
     def record(self, ev):
         """Keeps an event in self.events and in events.jsonl, for inspection."""
@@ -930,7 +964,7 @@ class Run:
         """Checks the dialog as it appeared (check_dialog) and keeps its
         handle, the owner every box and WinHelp must have."""
         failures_before = len(self.fail.lines)
-        check_dialog(ev, self.started, self.fail)
+        check_dialog(ev, self.started, self.fail, self.case.locale)
         self.picture(display, ev, "1-dialog", "dialog", failures_before)
         self.dialog_hwnd = ev["hwnd"]
 
@@ -977,8 +1011,9 @@ class Run:
         buttons and owner, and whether the dialog was off the screen."""
         fail = self.fail
         _, _, buttons, hidden = MESSAGES[msg]
-        fail.check(f"box {n} text", message_text(msg, self.step), ev["text"])
-        fail.check(f"box {n} caption", CAPTION, ev["caption"])
+        lang = self.case.locale
+        fail.check(f"box {n} text", message_text(msg, self.step, lang), ev["text"])
+        fail.check(f"box {n} caption", CAPTION[lang], ev["caption"])
         fail.check(f"box {n} buttons", buttons, ev["buttons"])
         fail.check(f"box {n}: confirmation dialog", "off the screen" if hidden else "visible",
                    "visible" if ev["dialog"] == "visible" else "off the screen")
@@ -1001,7 +1036,8 @@ class Run:
         """Each box the case expects after the last one that appeared is a
         failure."""
         for msg, _ in self.step.boxes[len(self.boxes_seen()):]:
-            self.fail.add("boxes", message_text(msg, self.step), "no further box")
+            self.fail.add("boxes", message_text(msg, self.step, self.case.locale),
+                          "no further box")
 
     def compare(self, machine, started):
         """Judges the run once the driver is done, from the "started" event:
@@ -1061,19 +1097,21 @@ class Run:
 
     def compare_boxes(self, calls):
         """The MessageBoxA calls, as the program made them: one per box the
-        case expects, in Shift-JIS, with its style and owned by the dialog."""
+        case expects, in the code page of its language (Shift-JIS for
+        Japanese), with its style and owned by the dialog."""
         fail, step = self.fail, self.step
+        lang = self.case.locale
+        codec = LOCALES[lang][1]
         boxes = [c for c in calls if c[0] == "user32.MessageBoxA"]
         fail.check("MessageBoxA calls", len(step.boxes), len(boxes))
         for n, ((msg, _), (_, args, _)) in enumerate(zip(step.boxes, boxes), 1):
-            text, style = message_text(msg, step), MESSAGES[msg][1]
-            want = text.encode("cp932")
+            text, style = message_text(msg, step, lang), MESSAGES[msg][1]
+            want = text.encode(codec)
             _, got, cut = args[1]
             # The trace cuts long strings; the part it shows must match, and
             # the box itself showed the whole text (checked as it appeared).
-            fail.check(f"MessageBoxA {n} text in Shift-JIS", want[:len(got)] if cut else want,
-                       got)
-            fail.check(f"MessageBoxA {n} caption in Shift-JIS", CAPTION.encode("cp932"),
+            fail.check(f"MessageBoxA {n} text in {codec}", want[:len(got)] if cut else want, got)
+            fail.check(f"MessageBoxA {n} caption in {codec}", CAPTION[lang].encode(codec),
                        args[2][1])
             fail.check(f"MessageBoxA {n} style", f"0x{style:02x}", f"0x{args[3][0]:02x}")
             fail.check(f"MessageBoxA {n} owner", int(self.dialog_hwnd, 16), args[0][0])

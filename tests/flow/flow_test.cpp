@@ -688,8 +688,11 @@ TEST(OnOK, EveryHostInstalledOrNot)
         dlg.m_installation.m_bWdmInstall = true; // stale: detection sets it afresh
         EXPECT_EQ(IDOK, OnOKInModalLoop(dlg)) << "every path ends the dialog";
 
-        ASSERT_FALSE(m.ops.empty());
-        EXPECT_EQ("BeginWork", m.ops[0].call) << "the buttons stop answering before any work";
+        // The dialog takes its language when it is built; the press starts
+        // by stopping the buttons.
+        ASSERT_LE(2u, m.ops.size());
+        EXPECT_EQ("GetAnsiCodePage", m.ops[0].call);
+        EXPECT_EQ("BeginWork", m.ops[1].call) << "the buttons stop answering before any work";
         EXPECT_EQ(1u, m.Calls({"BeginWork"}).size());
         EXPECT_EQ(c.writes, m.Writes());
         if (c.text.empty()) {
@@ -712,7 +715,9 @@ TEST(OnOK, EveryHostInstalledOrNot)
             EXPECT_EQ(keysBefore, m.Keys());
         }
         if (c.osKind == OS_OTHER) {
-            EXPECT_EQ(1u, m.ops.size()) << "nothing is even read";
+            // Only the code page the dialog took its language from, and the
+            // buttons stopped at the press.
+            EXPECT_EQ(2u, m.ops.size()) << "nothing is even read";
         }
     }
 }

@@ -36,6 +36,12 @@ DWORD HostGetVersion()
     return Current().version;
 }
 
+UINT HostGetAnsiCodePage()
+{
+    Current().Record("GetAnsiCodePage", "", "", static_cast<long>(Current().ansiCodePage));
+    return Current().ansiCodePage;
+}
+
 UINT HostGetWindowsDirectory(char* buf, UINT cb)
 {
     return CopyDirectory("GetWindowsDirectory", Current().windowsDir, Current().windowsDirFails,

@@ -61,6 +61,7 @@ public:
 
     // --- What the host reports about the system.
     DWORD version = 0xC0000A04; // Windows 98
+    UINT ansiCodePage = 932;    // Japanese; 1252 plays a Western Windows
     std::string windowsDir = "C:\\WINDOWS";
     std::string systemDir = "C:\\WINDOWS\\SYSTEM";
     bool windowsDirFails = false; // GetWindowsDirectory returns 0
