@@ -279,8 +279,8 @@ TEST(Win9xLeftovers, WhatCannotBeNamedIsCountedWhereverItComes)
         }
         items.resize(c.named);
         char text[4096];
-        ASSERT_TRUE(
-            dlg.FormatLeftovers(text, sizeof(text), g_szPartlyRemoved, g_szPartlyRemovedLast));
+        ASSERT_TRUE(dlg.FormatLeftovers(text, sizeof(text), g_japaneseTexts.pszPartlyRemoved,
+                                        g_japaneseTexts.pszPartlyRemovedAdvice));
         EXPECT_EQ(sjis::PartlyRemoved(items, c.more), text);
         EXPECT_EQ(strlen(c.adds), left.Count());
     }
