@@ -7,7 +7,7 @@ ways they reach a PC, and writes the sums of what it packed:
 OUT/KR420Uninst-VERSION.zip   for the modern PC the user downloads on
 OUT/KR420Uninst-VERSION.iso   ISO 9660 + Joliet, to burn to a CD-R or attach to a VM's CD drive
 OUT/KR420Uninst-VERSION.img   1.44 MB FAT12 floppy, to write to a floppy or attach to a VM
-OUT/SHA256SUMS                the three files above and the exe, in `sha256sum` format
+OUT/SHA256SUMS                the three files above and the exe, in `sha256sum` format, CRLF
 
 Each holds the same two files byte for byte. Every time stamp, serial and
 label is fixed, so two runs on the same sources give the same bytes. STAGING
@@ -40,11 +40,27 @@ def fail(message):
     sys.exit("release: " + message)
 
 
+def copyright_line(licence):
+    """LICENSE's one "Copyright ..." line: the holder and year the exe's version block
+    and README.TXT name too."""
+    lines = re.findall(r"^Copyright .*$", licence, re.M)
+    if len(lines) != 1:
+        fail("LICENSE: %d Copyright lines, not one" % len(lines))
+    return lines[0]
+
+
 def readme(root, version):
-    """docs/README.TXT.in with the version and LICENSE put in, as CP932 with CRLF."""
+    """docs/README.TXT.in with the version, the history (docs/HISTORY.txt) and LICENSE
+    put in, as CP932 with CRLF."""
     text = (root / "docs" / "README.TXT.in").read_text(encoding="utf-8")
     licence = (root / "LICENSE").read_text(encoding="utf-8")
-    text = text.replace("@PROJECT_VERSION@", version).replace("@LICENSE@\n", licence)
+    history = (root / "docs" / "HISTORY.txt").read_text(encoding="utf-8")
+    # The history and the licence end with their own line end; the blank line after the
+    # history parts it from the next heading.
+    text = (text.replace("@PROJECT_VERSION@", version)
+            .replace("@COPYRIGHT@", copyright_line(licence))
+            .replace("@HISTORY@\n", history + "\n")
+            .replace("@LICENSE@\n", licence))
     left = sorted(set(re.findall(r"@[A-Z_]+@", text)))
     if left:
         fail("README.TXT: nothing to put in for " + ", ".join(left))
@@ -160,8 +176,10 @@ def main():
         temporary.replace(out / name)
         sums.append((name, (out / name).read_bytes()))
     sums.append(files[0])
-    (out / "SHA256SUMS").write_text("".join("%s  %s\n" % (hashlib.sha256(data).hexdigest(), n)
-                                            for n, data in sums), encoding="ascii")
+    # CRLF, so that Notepad on Windows 95 to XP shows one sum a line; `sha256sum -c`
+    # reads it all the same.
+    (out / "SHA256SUMS").write_bytes("".join(
+        "%s  %s\r\n" % (hashlib.sha256(data).hexdigest(), n) for n, data in sums).encode("ascii"))
 
 
 if __name__ == "__main__":

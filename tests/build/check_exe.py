@@ -81,7 +81,7 @@ def version_strings(data):
     fms, fls, pms, pls = struct.unpack_from("<IIII", data, fixed + 8)
     strings = {}
     names = ("FileDescription|FileVersion|ProductVersion|OriginalFilename|ProductName"
-             "|InternalName")
+             "|InternalName|LegalCopyright")
     for m in re.finditer(r"(" + names + r")\x00+([^\x00]*)", text):
         strings[m.group(1)] = m.group(2)
     blocks = re.findall(r"[0-9a-fA-F]{8}", text)
@@ -199,6 +199,11 @@ class Resources(unittest.TestCase):
         ms, ls = major << 16 | minor, patch << 16 | tweak
         self.assertEqual((ms, ls, ms, ls), fixed)
         self.assertEqual((0x0411, 0x04B0), translation)
+        # Explorer's Properties show it: the holder and year that LICENSE names.
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            copyright_lines = re.findall(r"^Copyright .*$", f.read(), re.M)
+        self.assertEqual(1, len(copyright_lines), "LICENSE's Copyright lines")
+        self.assertEqual(copyright_lines[0], strings.get("LegalCopyright"))
 
     def test_manifest_asks_for_no_elevation(self):
         r = load().resource(24, 1)

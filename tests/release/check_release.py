@@ -21,6 +21,7 @@ import unittest
 import zipfile
 
 import fat12
+import line_breaks
 
 EXE, SOURCE_DIR, SCRATCH, VERSION = sys.argv[1:5]
 ZIP_NAME = "KR420Uninst-%s.zip" % VERSION
@@ -141,16 +142,35 @@ def c_literal(body):
     return re.sub(r"\\(.)", lambda m: escapes.get(m.group(1), m.group(1)), body)
 
 
+# A C++ string literal, a comment, a character literal, blanks, or any other character.
+CPP_TOKEN = re.compile(r'"((?:[^"\\\n]|\\.)*)"|(//[^\n]*|/\*.*?\*/|\s+)|\'(?:[^\'\\]|\\.)*\'|.',
+                       re.S)
+
+
+def cpp_strings(source):
+    """Each string of a C++ source as the compiler joins it: adjacent literals are one."""
+    strings, current = [], None
+    for m in CPP_TOKEN.finditer(source):
+        if m.group(1) is not None:
+            current = (current or "") + c_literal(m.group(1))
+        elif m.group(2) is None and current is not None:
+            strings.append(current)
+            current = None
+    return strings + ([current] if current is not None else [])
+
+
 def program_texts():
-    """The Japanese texts of the dialog (res/) and of the message boxes (app/)."""
+    """The Japanese texts of the dialog (res/) and of the message boxes: every string of
+    the sources of app/, wherever the table of texts keeps them."""
     with open(os.path.join(SOURCE_DIR, "res", "KR420Uninst.rc"), encoding="utf-8") as f:
         rc = f.read()
     dialog = re.findall(r'^\s*(?:CAPTION|[A-Z]*TEXT|[A-Z]*PUSHBUTTON)\s+"([^"]*)"', rc, re.M)
-    with open(os.path.join(SOURCE_DIR, "app", "messages.cpp"), encoding="utf-8") as f:
-        cpp = f.read()
-    boxes = ["".join(c_literal(b) for b in re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(1)))
-             for m in re.finditer(r'\bchar\s+g_sz\w+\[\]\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);',
-                                  cpp)]
+    boxes = []
+    app = os.path.join(SOURCE_DIR, "app")
+    for name in sorted(os.listdir(app)):
+        if name.endswith((".cpp", ".h")):
+            with open(os.path.join(app, name), encoding="utf-8") as f:
+                boxes += cpp_strings(f.read())
     return japanese_pieces(dialog), japanese_pieces(boxes)
 
 
@@ -202,6 +222,59 @@ class ReadmeTxt(unittest.TestCase):
         # A quote longer than a line goes on in the next one, indented.
         text = re.sub(r"\r\n *", "", readme_text())
         self.assertEqual([], [p for p in pieces if p not in text], "not quoted in README.TXT")
+
+    def test_no_line_ends_inside_a_word(self):
+        lines = readme_text().split("\r\n")[:-1]
+        self.assertEqual([], ["line %d: %s: %s" % (n, why, lines[n - 1])
+                              for n, why in line_breaks.faults(lines)])
+
+    def test_the_history_is_the_repositorys_and_begins_at_this_version(self):
+        with open(os.path.join(SOURCE_DIR, "docs", "HISTORY.txt"), encoding="utf-8") as f:
+            history = f.read()
+        text = readme_text()
+        self.assertIn(history.replace("\n", "\r\n"), text, "docs/HISTORY.txt is not in it whole")
+        newest = re.search(r"^■ 履歴\r\n\r\n(.*)\r\n", text, re.M)
+        self.assertIsNotNone(newest, "no ■ 履歴 section")
+        self.assertEqual(VERSION, newest.group(1), "the newest entry of the history")
+
+    def test_names_the_copyright_holder_of_licence(self):
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            holder = re.search(r"^Copyright .*$", f.read(), re.M).group()
+        # Under the title, and again above the licence.
+        self.assertEqual(holder, readme_text().split("\r\n")[2])
+
+
+class LineBreakRule(unittest.TestCase):
+    """The rule finds each kind of break inside a word and passes the breaks an editor makes."""
+
+    CASES = [
+        # (lines, the line whose break is wrong, or 0)
+        (["このアダプ", "タを外してください。"], 1),
+        (["共有のドライバ", "  ファイル 4 つ"], 1),
+        (["Windows を再", "起動してください。"], 1),
+        (["削除できずに残っています", "。"], 1),
+        (["確認して", "  ください。", "ツールです", "ー"], 3),
+        (["次のように「", "はい」を押します。"], 1),
+        (["アダプタ", "を外してください。"], 1),
+        (["KR420-", "BDX For USB"], 1),
+        (["C:\\WINDOWS\\", "inf\\oem3.inf"], 1),
+        (["KR420Uninst.exe を実行します。", "もう一度 KR420Uni", "nst.exe を実行します。"], 2),
+        (["アダプタを外して", "ください。"], 0),
+        (["ドライバ ファイル 4 つ", "  ・INF フォルダ"], 0),
+        (["削除しました。", "再起動してください。"], 0),
+        (["Windows", "2000、XP では"], 0),
+        (["WITHOUT WARRANTY OF ANY KIND,", "EXPRESS OR IMPLIED"], 0),
+        (["もう一度 KR420Uninst.exe", "  を実行してください。"], 1),
+        (["もう一度 KR420Uninst.exe", "  が表示されます。"], 0),
+        (["(4)「KR420-BDX for USB を削除できませんでした。」", "", "  ・C:\\"], 0),
+        (["e.g.", "the Software"], 0),
+    ]
+
+    def test_each_case(self):
+        for lines, wrong in self.CASES:
+            with self.subTest(lines=lines):
+                self.assertEqual([wrong] if wrong else [],
+                                 [n for n, _ in line_breaks.faults(lines)])
 
 
 # Every file of every package carries this time, and the volumes too.
@@ -348,8 +421,13 @@ class FloppyImage(unittest.TestCase):
 class Sums(unittest.TestCase):
     def test_sha256sum_checks_the_packages_and_the_extracted_exe(self):
         out = runs[0][0]
-        with open(os.path.join(out, "SHA256SUMS"), encoding="ascii") as f:
-            lines = f.read().splitlines()
+        with open(os.path.join(out, "SHA256SUMS"), "rb") as f:
+            data = f.read()
+        # CRLF, one sum a line in Notepad on Windows 95 to XP.
+        self.assertTrue(data.endswith(b"\r\n"), "the last line has no CRLF")
+        self.assertNotIn(b"\n", data.replace(b"\r\n", b""), "an LF without CR")
+        self.assertNotIn(b"\r", data.replace(b"\r\n", b""), "a CR without LF")
+        lines = data.decode("ascii").splitlines()
         self.assertEqual([ZIP_NAME, ISO_NAME, IMG_NAME, "KR420Uninst.exe"],
                          [re.fullmatch(r"[0-9a-f]{64}  (\S+)", line).group(1) for line in lines])
         # As the user does it: the packages and SHA256SUMS in one folder, the zip extracted there.
