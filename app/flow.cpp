@@ -3,7 +3,7 @@
 // offer the restart that the removal needs. Every path ends the dialog.
 #include "uninst_dlg.h"
 
-#include "../framework/rt.h"
+#include "../runtime/rt.h"
 #include "../host/host.h"
 
 namespace

@@ -5,7 +5,7 @@
 // is detected in passes, each going on where the last one stopped.
 #include "installation.h"
 
-#include "../framework/rt.h"
+#include "../runtime/rt.h"
 #include "name_scan.h"
 #include "probe.h"
 

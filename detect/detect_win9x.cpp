@@ -2,7 +2,7 @@
 // instances, then its INF files.
 #include "installation.h"
 
-#include "../framework/rt.h"
+#include "../runtime/rt.h"
 #include "match.h"
 #include "probe.h"
 

@@ -1,6 +1,6 @@
 #include "match.h"
 
-#include "../framework/rt.h"
+#include "../runtime/rt.h"
 
 bool ValueMatches(const char* pszValue, const fp::ExpectedText& e)
 {

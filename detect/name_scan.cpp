@@ -5,7 +5,7 @@
 // not enable it anyway.
 #include "name_scan.h"
 
-#include "../framework/rt.h"
+#include "../runtime/rt.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The registry probe and the numbered class scans.
 #include "probe.h"
 
-#include "../framework/rt.h"
+#include "../runtime/rt.h"
 #include "installation.h"
 #include "match.h"
 

@@ -2,7 +2,7 @@
 // 260 slots of heap text, filled from slot 0 on.
 #pragma once
 
-#include "../framework/cstring.h"
+#include "../runtime/cstring.h"
 
 class CRemovalList
 {

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "cstring.h"
-#include "rt.h"
+#include "../runtime/cstring.h"
+#include "../runtime/rt.h"
 
 class CMsgTarget;
 class CWnd;

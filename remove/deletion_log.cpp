@@ -1,7 +1,7 @@
 #include "deletion_log.h"
 
 #include "../detect/probe.h"
-#include "../framework/rt.h"
+#include "../runtime/rt.h"
 #include "../host/host.h"
 
 const CDeletionLog::Item* CDeletionLog::Find(const char* pszRow, int nIndex) const

@@ -1,6 +1,6 @@
 #include "leftovers.h"
 
-#include "../framework/rt.h"
+#include "../runtime/rt.h"
 
 void CLeftovers::Add(const char* pszPath, bool bKey)
 {

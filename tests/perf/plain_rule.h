@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/rt.h"
+#include "runtime/rt.h"
 #include "host/host.h"
 
 namespace perf

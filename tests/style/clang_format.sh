@@ -27,7 +27,7 @@ if ! [[ $version =~ version\ 14\. ]]; then
     exit 1
 fi
 
-mapfile -d '' files < <(find app framework host detect remove res tests tools -type f \
+mapfile -d '' files < <(find app framework runtime host detect remove res tests tools -type f \
                             \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 if [ ${#files[@]} -eq 0 ]; then
     echo "no C++ files found under $source_dir" >&2

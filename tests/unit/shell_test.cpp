@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/os_kind.h"
-#include "framework/rt.h"
+#include "runtime/rt.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-// Heap text, as the framework's programs keep a list of paths. An empty
-// string owns no memory; the memory comes from the host, as every block the
-// program holds does.
+// Heap text, as the program keeps its list of paths. An empty string owns no
+// memory; the memory comes from the host, as every block the program holds
+// does.
 #pragma once
 
 #include <stddef.h>
