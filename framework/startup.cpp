@@ -2,7 +2,8 @@
 // links no C runtime. Linked into the product only; test executables use the
 // normal runtime.
 #include "../host/host.h"
-#include "framework.h"
+#include "../runtime/rt.h"
+#include "winapp.h"
 
 typedef void (*PFN_VOID)();
 

@@ -1,39 +1,13 @@
-#include "framework.h"
+#include "winapp.h"
 
 #include "../host/host.h"
+#include "../runtime/rt.h"
+#include "wnd.h"
 
 namespace
 {
 CWinApp* g_pApp = NULL;
 }
-
-const MessageMap* CMsgTarget::GetThisMessageMap()
-{
-    static const MessageMapEntry entries[] = {{0, 0, 0}};
-    static const MessageMap map = {NULL, entries};
-    return &map;
-}
-
-const MessageMap* CMsgTarget::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}
-
-bool CMsgTarget::DispatchMapped(UINT nMessage, UINT nId, LRESULT* pResult)
-{
-    for (const MessageMap* map = GetMessageMap(); map != NULL;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : NULL) {
-        for (const MessageMapEntry* e = map->pEntries; e->pfnThunk != 0; ++e) {
-            if (e->nMessage == nMessage && e->nId == nId) {
-                *pResult = e->pfnThunk(this);
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CWinApp, CMsgTarget)
 END_MESSAGE_MAP()
