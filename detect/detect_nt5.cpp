@@ -5,6 +5,7 @@
 // is detected in passes, each going on where the last one stopped.
 #include "installation.h"
 
+#include "../host/handles.h"
 #include "../runtime/rt.h"
 #include "name_scan.h"
 #include "probe.h"
@@ -12,23 +13,24 @@
 namespace
 {
 
-// Reads the open file whole into a buffer of its size and tests it. A file
-// whose size cannot be taken, whose buffer cannot be had or whose read fails
-// does not match; after a short read only the bytes read are looked at.
-bool OpenFileNamesProduct(CInstallation& inst, HANDLE hFile)
+// Reads the file at pszPath whole into a buffer of its size and tests it. A
+// file that cannot be opened, whose size cannot be taken, whose buffer cannot
+// be had or whose read fails does not match; after a short read only the
+// bytes read are looked at. The buffer goes back before the file is closed.
+bool FileNamesProduct(CInstallation& inst, const char* pszPath)
 {
-    DWORD cbFile = HostGetFileSize(hFile);
+    CFile file(pszPath);
+    if (!file.IsOpen())
+        return false;
+    DWORD cbFile = HostGetFileSize(file);
     if (cbFile == INVALID_FILE_SIZE)
         return false;
-    BYTE* pData = static_cast<BYTE*>(HostAlloc(cbFile));
-    if (pData == NULL)
+    CHeapBlock data(cbFile);
+    if (data.Bytes() == NULL)
         return false;
     DWORD cbRead = 0;
-    bool bFound = false;
-    if (HostReadFile(hFile, pData, cbFile, &cbRead) && cbRead <= cbFile)
-        bFound = inst.ContainsProductName(pData, cbRead);
-    HostFree(pData);
-    return bFound;
+    return HostReadFile(file, data.Bytes(), cbFile, &cbRead) && cbRead <= cbFile &&
+           inst.ContainsProductName(data.Bytes(), cbRead);
 }
 
 } // namespace
@@ -58,14 +60,10 @@ DetectionVerdict CInstallation::DetectOnNt5()
             // The system numbers its OEM copies without leading zeros.
             if (RtFormat(szPath, sizeof(szPath), fp::N1_OemInf, szInfDir, n) < 0)
                 continue;
-            HANDLE hFile = HostOpenFileForRead(szPath);
-            if (hFile == INVALID_HANDLE_VALUE)
-                continue;
-            bool bFound = OpenFileNamesProduct(*this, hFile);
-            HostCloseFile(hFile);
             // The precompiled copy is listed whether or not it exists:
             // deleting a missing file costs nothing.
-            if (bFound && RtFormat(szPnfPath, sizeof(szPnfPath), fp::N2_OemPnf, szInfDir, n) >= 0)
+            if (FileNamesProduct(*this, szPath) &&
+                RtFormat(szPnfPath, sizeof(szPnfPath), fp::N2_OemPnf, szInfDir, n) >= 0)
                 m_removalList.Append(szPath, szPnfPath);
             // A full list ends the pass, and the next one goes on after this
             // number: no OEM copy is read twice in a run, and the product's

@@ -126,6 +126,7 @@ bool HostSetFileAttributes(const char* path, DWORD dwAttributes);
 
 // cb bytes from the process heap, or NULL when the heap cannot give them.
 void* HostAlloc(DWORD cb);
+// Gives a block from HostAlloc back; NULL gives nothing back.
 void HostFree(void* p);
 
 // --- Text -------------------------------------------------------------------
