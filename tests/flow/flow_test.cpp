@@ -9,8 +9,8 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/box_texts.h"
 #include "tests/support/removal_list.h"
-#include "tests/support/sjis_messages.h"
 #include "tests/support/text.h"
 #include "tests/support/win9x_machine.h"
 

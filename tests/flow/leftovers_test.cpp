@@ -11,8 +11,7 @@
 #include "app/messages.h"
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
-#include "tests/support/english_messages.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/box_texts.h"
 #include "tests/support/win9x_machine.h"
 
 namespace

@@ -14,7 +14,7 @@
 #include "app/uninst_dlg.h"
 #include "tests/perf/perf_machines.h"
 #include "tests/sim/sim_machine.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/box_texts.h"
 #include "tests/support/win9x_machine.h"
 
 namespace
