@@ -240,8 +240,8 @@ double CompareScan(ScanForm form, double* pPlain)
     Work plain{"plain",
                [&] {
                    return each([&](const BYTE* p, DWORD cb) {
-                       return bWide ? perf::PlainWideRule(p, cb, text, n)
-                                    : perf::PlainAnsiRule(p, cb, text, n);
+                       return bWide ? perf::WideRule(p, cb, text, n)
+                                    : perf::AnsiRule(p, cb, text, n);
                    });
                },
                false};
@@ -453,10 +453,10 @@ int main(int argc, char** argv)
             bool any = false;
             for (const std::string& c : copies) {
                 const BYTE* p = reinterpret_cast<const BYTE*>(c.data());
-                any |= bPlain ? perf::PlainAnsiRule(p, c.size(), fp::SearchPattern,
-                                                    fp::kSearchPatternChars)
-                              : ScanForText(p, static_cast<DWORD>(c.size()), fp::SearchPattern,
-                                            fp::kSearchPatternChars, SCAN_ANSI_FOLDED);
+                any |= bPlain
+                           ? perf::AnsiRule(p, c.size(), fp::SearchPattern, fp::kSearchPatternChars)
+                           : ScanForText(p, static_cast<DWORD>(c.size()), fp::SearchPattern,
+                                         fp::kSearchPatternChars, SCAN_ANSI_FOLDED);
             }
             return any;
         };

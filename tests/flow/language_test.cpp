@@ -11,6 +11,7 @@
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/box_texts.h"
+#include "tests/support/press.h"
 #include "tests/support/win9x_machine.h"
 
 namespace
@@ -39,7 +40,7 @@ const char kXpOem[] = "C:\\WINDOWS\\inf\\oem4.inf";
 
 void XpOemCopy(sim::Machine& m)
 {
-    m.version = 0x0A280105;
+    m.version = winver::kWinXp;
     m.AddFile(kXpOem, "[Strings]\r\nDevDesc=\"KR420-BDX USB Port Adapter\"\r\n");
 }
 
@@ -51,7 +52,7 @@ void XpOemCopyInUse(sim::Machine& m)
 
 void XpClean(sim::Machine& m)
 {
-    m.version = 0x0A280105;
+    m.version = winver::kWinXp;
 }
 
 struct Outcome {
@@ -69,9 +70,7 @@ Outcome PressYes(void (*seed)(sim::Machine&), OsKind osKind, UINT codePage,
     seed(m);
     m.ansiCodePage = codePage;
     m.boxAnswers.assign(answers.begin(), answers.end());
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = osKind;
-    dlg.OnOK();
+    ::PressYes(osKind);
     return {m.Writes(), m.boxes, m.dialogClosed, m.restartRequests};
 }
 

@@ -198,10 +198,10 @@ CATALOGUE_ROWS = [
     ("file", "kF3", "F3/N3"), ("file", "kF4", "F4"), ("file", "kF5", "F5"), ("file", "kF6", "F6"),
     ("file", "kF7", "F7"), ("file", "kF8", "F8"), ("file", "kF9", "F9"),
 ]
-# product_rows.h names the files below the simulated machine's folders;
-# under Wine the Windows folder is C:\windows, and the system folder is
-# system32 on every version Wine plays.
-FOLDERS = [("C:\\WINDOWS\\SYSTEM\\", "C:\\windows\\system32\\"), ("C:\\WINDOWS\\", "C:\\windows\\")]
+# product_rows.h names the files below the simulated machine's Windows
+# folder (kWindows) and its SYSTEM; under Wine the Windows folder is
+# C:\windows, and the system folder is system32 on every version Wine plays.
+WINE_FOLDERS = [("\\SYSTEM\\", "C:\\windows\\system32\\"), ("\\", "C:\\windows\\")]
 
 
 def product_rows(path=PRODUCT_ROWS):
@@ -221,7 +221,8 @@ def catalogue():
     entries = []
     for kind, name, label in CATALOGUE_ROWS:
         path = rows[name]
-        for sim_folder, wine_folder in FOLDERS if kind == "file" else []:
+        for below, wine_folder in WINE_FOLDERS if kind == "file" else []:
+            sim_folder = rows["kWindows"] + below
             if path.startswith(sim_folder):
                 path = wine_folder + path[len(sim_folder):]
                 break
