@@ -22,7 +22,8 @@ KR420Bench.exe --write-oem writes, the very bytes whose content scan
 KR420Bench times; --scan-ms is that time, printed beside the Windows 2000
 figure. --exe may be any build of the program, an older one too, to count
 its calls. Standard library only; the prefixes, the display, the relay trace
-and the driver's protocol are those of tests/e2e/run_e2e.py.
+and the driver's protocol are those of the end-to-end tests, the package e2e
+in tests/e2e, which the caller puts on PYTHONPATH (tools/bench does).
 """
 
 import argparse
@@ -34,9 +35,13 @@ import statistics
 import subprocess
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-import run_e2e as e2e  # noqa: E402
+from e2e.cases import Case
+from e2e.display import Display
+from e2e.driver import Driver
+from e2e.images import Item, Machine
+from e2e.relay import image_range, read_relay
+from e2e.run import Run
+from e2e.texts import BUTTON_IDS, MESSAGES
 
 INSTANCES = 256
 CLASS = r"System\CurrentControlSet\Services\Class"
@@ -48,11 +53,11 @@ def win98_machine():
     product's, as the benchmark's simulated Windows 98 machine has them: a
     USB instance on the VxD stack, and the WDM driver's three, with the INF
     files detection looks for."""
-    m = e2e.Machine()
+    m = Machine()
     m.sets.add("product")
 
     def key(path, values):
-        m.items.append(e2e.Item("key", path, "product", "bench"))
+        m.items.append(Item("key", path, "product", "bench"))
         m.reg_lines.append("")
         m.reg_lines.append(f"[HKEY_LOCAL_MACHINE\\{path}]")
         for name, value in values:
@@ -70,19 +75,19 @@ def win98_machine():
     for path in (r"C:\windows\inf\vrkhpusb.inf", r"C:\windows\inf\Other\vorlekvrkhpusb.inf",
                  r"C:\windows\inf\mdmvrk2u.inf", r"C:\windows\inf\mdmvrk2u.pnf"):
         m.files.append((path, inf, False))
-        m.items.append(e2e.Item("file", path, "product", "bench"))
+        m.items.append(Item("file", path, "product", "bench"))
     return m
 
 
 def win2000_machine(oem_dir):
     """The 256 OEM copies of 64 KiB, none the product's."""
-    m = e2e.Machine()
+    m = Machine()
     for n in range(INSTANCES):
         with open(os.path.join(oem_dir, f"oem{n}.inf"), "rb") as f:
             data = f.read()
         path = f"C:\\windows\\inf\\oem{n}.inf"
         m.files.append((path, data, False))
-        m.items.append(e2e.Item("file", path, None, "bench"))
+        m.items.append(Item("file", path, None, "bench"))
     return m
 
 
@@ -118,23 +123,23 @@ def one_run(bench, opts, label, exe, trace=False):
     """One run of exe (the program or the do-nothing exe) on the bench's
     machine in a fresh prefix; an Outcome, or raises RuntimeError when the
     run went otherwise. trace keeps the relay trace of the registry calls."""
-    case = e2e.Case(f"bench-{bench.windows}")
-    case.boxes = [(bench.box, bench.answer)]
+    case = Case(f"bench-{bench.windows}")
+    case.steps[0].boxes = [(bench.box, bench.answer)]
     run_opts = argparse.Namespace(**vars(opts))
     run_opts.exe = exe
-    run = e2e.Run(f"bench-{bench.windows}-{label}", case, bench.windows, "yes", run_opts)
+    run = Run(f"bench-{bench.windows}-{label}", case, bench.windows, "yes", run_opts)
     if trace:
         run.relay_functions = REG_RELAY
     run.build_prefix(bench.machine)
-    display = e2e.Display(opts.desktop, run.workdir, opts.display)
+    display = Display(opts.desktop, run.workdir, opts.display)
     try:
         subprocess.run(["wine", "regedit", "/s", "C:\\kr420\\seed.reg"],
                        env=run.env(display.name), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300, check=True)
         outcome = drive(run, run.env(display.name, relay=trace), bench)
         if trace:
-            calls = e2e.read_relay(os.path.join(run.workdir, "relay.log"), outcome.tid, REG_RELAY)
-            start, end = e2e.image_range(exe)
+            calls = read_relay(os.path.join(run.workdir, "relay.log"), outcome.tid, REG_RELAY)
+            start, end = image_range(exe)
             outcome.calls = [(name.split(".")[1], args) for name, args, ret in calls
                              if start <= ret < end]
         return outcome
@@ -153,8 +158,8 @@ def drive(run, env, bench):
     cmd = ["wine", kr + "driver.exe", "--exe", kr + "KR420Uninst.exe", "--checklist",
            kr + "checklist.txt", "--timeout", "60"]
     seeded = {item.key() for item in bench.machine.items}
-    driver = e2e.Driver(cmd, env, os.path.join(run.workdir, "relay.log"))
-    texts, _, buttons, hidden = e2e.MESSAGES[bench.box]
+    driver = Driver(cmd, env, os.path.join(run.workdir, "relay.log"))
+    texts, _, buttons, hidden = MESSAGES[bench.box]
     text = texts[run.case.locale]
     tid = outcome = problem = None
     pressed = False
@@ -183,11 +188,11 @@ def drive(run, env, bench):
                 elif (ev["dialog"] != "visible") != hidden:
                     problem = f"the dialog {ev['dialog']} behind the box"
                 outcome = Outcome(ev["seen_ms"], tid)
-                driver.send(f"click {e2e.BUTTON_IDS[bench.answer]}")
+                driver.send(f"click {BUTTON_IDS[bench.answer]}")
             if outcome is not None or problem is not None:
                 break
         else:
-            problem = (f"the driver did not finish within {e2e.Driver.LIMIT} s" if driver.timed_out
+            problem = (f"the driver did not finish within {Driver.LIMIT} s" if driver.timed_out
                        else "the driver ended before the box")
     finally:
         driver.stop()
@@ -305,7 +310,7 @@ def main():
     for path in ("exe", "null_exe", "driver", "state", "work", "oem_dir"):
         if getattr(opts, path) is not None:
             setattr(opts, path, os.path.abspath(getattr(opts, path)))
-    # What run_e2e.Run reads of its options.
+    # What e2e.run.Run reads of its options.
     opts.desktop, opts.display, opts.out = "640x480", None, None
     os.makedirs(opts.work, exist_ok=True)
 

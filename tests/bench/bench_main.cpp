@@ -240,8 +240,8 @@ double CompareScan(ScanForm form, double* pPlain)
     Work plain{"plain",
                [&] {
                    return each([&](const BYTE* p, DWORD cb) {
-                       return bWide ? perf::PlainWideRule(p, cb, text, n)
-                                    : perf::PlainAnsiRule(p, cb, text, n);
+                       return bWide ? perf::WideRule(p, cb, text, n)
+                                    : perf::AnsiRuleByStrNICmp(p, cb, text, n);
                    });
                },
                false};
@@ -453,8 +453,8 @@ int main(int argc, char** argv)
             bool any = false;
             for (const std::string& c : copies) {
                 const BYTE* p = reinterpret_cast<const BYTE*>(c.data());
-                any |= bPlain ? perf::PlainAnsiRule(p, c.size(), fp::SearchPattern,
-                                                    fp::kSearchPatternChars)
+                any |= bPlain ? perf::AnsiRuleByStrNICmp(p, c.size(), fp::SearchPattern,
+                                                         fp::kSearchPatternChars)
                               : ScanForText(p, static_cast<DWORD>(c.size()), fp::SearchPattern,
                                             fp::kSearchPatternChars, SCAN_ANSI_FOLDED);
             }

@@ -8,6 +8,7 @@ that CMake's project(VERSION) gives (VERSION, such as 1.2.0.0).
 
     check_exe.py EXE SOURCE_DIR BUILD_DIR VERSION
 """
+import json
 import os
 import re
 import struct
@@ -27,6 +28,9 @@ OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")
 # easily.
 SIZE_BUDGET = 21 * 1024
 JAPANESE = 1041
+# The Japanese texts the tests expect, from their own table.
+with open(os.path.join(SOURCE_DIR, "tests", "support", "box_texts.json"), encoding="utf-8") as f:
+    TEXTS = {key: row["ja"] for key, row in json.load(f).items()}
 
 
 def load():
@@ -147,20 +151,20 @@ class Resources(unittest.TestCase):
                          d["style"])
         self.assertEqual(0x40000, d["exstyle"], "WS_EX_APPWINDOW only")
         self.assertEqual((0, 0, 139, 55), d["rect"])
-        self.assertEqual("KR420-BDX For USB アンインストーラ", d["title"])
+        self.assertEqual(TEXTS["caption"], d["title"])
         self.assertEqual((9, 0, 0, 1, "ＭＳ Ｐゴシック"), d["font"])
         self.assertEqual("", d["menu"], "no menu")
         self.assertEqual("", d["cls"], "the standard dialog class")
         BUTTON, STATIC = 0x80, 0x82
         WS_CHILD, WS_TABSTOP, WS_GROUP = 0x40000000, 0x10000, 0x20000
         expected = [
-            dict(id=1, cls=BUTTON, text="はい", rect=(15, 35, 50, 14),
+            dict(id=1, cls=BUTTON, text=TEXTS["yes"], rect=(15, 35, 50, 14),
                  style=WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x1, exstyle=0),
-            dict(id=2, cls=BUTTON, text="いいえ", rect=(75, 35, 50, 14),
+            dict(id=2, cls=BUTTON, text=TEXTS["no"], rect=(75, 35, 50, 14),
                  style=WS_CHILD | WS_VISIBLE | WS_TABSTOP, exstyle=0),
-            dict(id=-1, cls=STATIC, text="KR420-BDX For USB を削除します。", rect=(5, 5, 127, 8),
+            dict(id=-1, cls=STATIC, text=TEXTS["confirm"], rect=(5, 5, 127, 8),
                  style=WS_CHILD | WS_VISIBLE | WS_GROUP | 0x1, exstyle=0),
-            dict(id=-1, cls=STATIC, text="よろしいですか？", rect=(5, 19, 126, 8),
+            dict(id=-1, cls=STATIC, text=TEXTS["question"], rect=(5, 19, 126, 8),
                  style=WS_CHILD | WS_VISIBLE | 0x1, exstyle=0),
         ]
         self.assertEqual(expected, d["items"])

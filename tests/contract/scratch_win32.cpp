@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scratch.h"
+#include "tests/support/windows_versions.h"
 
 namespace contract
 {
@@ -84,18 +85,6 @@ bool DeleteFolder(const std::string& dir)
     }
     return RemoveDirectoryA(dir.c_str()) && ok;
 }
-
-struct Version {
-    const char* name;
-    DWORD packed;
-};
-
-// GetVersion as Wine emulates each version (tools/wine-run sets it per
-// program from KR420_WINVER).
-const Version kVersions[] = {
-    {"win95", 0xC0000004}, {"win98", 0xC0000A04}, {"winme", 0xC0005A04}, {"nt40", 0x05650004},
-    {"win2k", 0x08930005}, {"winxp", 0x0A280105}, {"win10", 0x23F00206},
-};
 
 // Stores a REG_SZ of exactly these ANSI bytes, a missing or inner zero
 // included. RegSetValueExA cannot do that in Windows 95/98/Me mode, where it
@@ -264,7 +253,7 @@ public:
     DWORD StartedAs() override
     {
         const char* name = std::getenv("KR420_WINVER");
-        for (const Version& v : kVersions)
+        for (const winver::WineVersion& v : winver::kWineVersions)
             if (name != nullptr && std::strcmp(name, v.name) == 0)
                 return v.packed;
         return 0;

@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "scratch.h"
+#include "tests/support/fold.h"
 #include "tests/support/text.h"
 
 namespace contract
@@ -73,13 +74,7 @@ TEST_F(HostContract, DirectoriesHaveNoTrailingBackslashAndRefuseSmallBuffers)
 
 using text::Utf16;
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+using fold::LowerAZ;
 using text::Utf16Be;
 
 std::string WithParity(std::string s, bool odd)
@@ -120,7 +115,7 @@ TEST_F(HostContract, ModuleFileNameIsTheProgramsPathOrRefusesASmallBuffer)
     ASSERT_GT(n, 4u);
     ASSERT_LT(n, sizeof(path));
     EXPECT_EQ('\0', path[n]);
-    EXPECT_EQ(".exe", Lower(std::string(path + n - 4)));
+    EXPECT_EQ(".exe", LowerAZ(std::string(path + n - 4)));
     EXPECT_EQ(':', path[1]) << path;
 
     char small[4];

@@ -15,6 +15,7 @@
 #include "tests/support/guarded.h"
 #include "tests/detect/sim_seeder.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/win2000_machine.h"
 
 namespace
 {
@@ -29,14 +30,7 @@ std::string Inf(const std::string& name)
     return kInf + name;
 }
 
-sim::Machine Windows2000()
-{
-    sim::Machine m;
-    m.version = 0x08930005;
-    m.windowsDir = "C:\\WINNT";
-    m.systemDir = "C:\\WINNT\\system32";
-    return m;
-}
+using win2000::Windows2000;
 
 struct Outcome {
     DetectionVerdict verdict;

@@ -19,17 +19,11 @@
 #include "tests/support/guarded.h"
 #include "tests/detect/reference_model.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/seed.h"
+#include "tests/support/win2000_machine.h"
 
 namespace
 {
-
-unsigned TestSeed()
-{
-    const char* env = std::getenv("KR420_SEED");
-    unsigned seed = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261218u;
-    std::printf("random seed %u (set KR420_SEED to repeat another)\n", seed);
-    return seed;
-}
 
 class Rng
 {
@@ -250,7 +244,7 @@ TEST(Property, InfFoldersAgainstTheModel)
     Rng rng(seed);
     for (int i = 0; i < 300; ++i) {
         sim::Machine m;
-        m.windowsDir = "C:\\WINNT";
+        win2000::SeedWindows2000(m);
         m.guardAllocations = true;
         std::vector<std::string> contents(301);
         std::vector<bool> present(301, false);

@@ -7,24 +7,17 @@
 
 #include <string>
 
+#include "tests/support/content_rule.h"
+#include "tests/support/fold.h"
+
 namespace model
 {
 
 const size_t kBufferSize = 260;
 
-inline char FoldAZ(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 inline bool EqualFolded(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAZ(a[i]) != FoldAZ(b[i]))
-            return false;
-    return true;
+    return a.size() == b.size() && fold::EqualAZ(a.data(), b.data(), a.size());
 }
 
 // What probing a value gives: absent, or the text it holds (its bytes up to
@@ -60,20 +53,6 @@ inline bool Matches(const std::string& text, const std::string& expected, size_t
 // The product's name somewhere in a file: in a UTF-16 file as the exact
 // 26 bytes at any byte offset, in any other file as 13 characters with A-Z
 // folded. Every offset at which the name fits counts, the last one too.
-inline bool NamesProduct(const std::string& bytes, bool unicode, const std::string& name)
-{
-    if (unicode) {
-        std::string wide;
-        for (char c : name) {
-            wide += c;
-            wide += '\0';
-        }
-        return bytes.find(wide) != std::string::npos;
-    }
-    for (size_t k = 0; k + name.size() <= bytes.size(); ++k)
-        if (EqualFolded(bytes.substr(k, name.size()), name))
-            return true;
-    return false;
-}
+using content::NamesProduct;
 
 } // namespace model

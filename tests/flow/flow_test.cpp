@@ -9,9 +9,11 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/box_texts.h"
+#include "tests/support/press.h"
 #include "tests/support/removal_list.h"
-#include "tests/support/sjis_messages.h"
 #include "tests/support/text.h"
+#include "tests/support/win2000_machine.h"
 #include "tests/support/win9x_machine.h"
 
 namespace
@@ -27,9 +29,7 @@ const std::string kNotInstalled = sjis::kNotInstalled;
 using sjis::NotRemoved;
 using sjis::PartlyRemoved;
 
-const DWORD kWin98 = 0xC0000A04;
-const DWORD kWin2000 = 0x08930005;
-const DWORD kNt4 = 0x05650004;
+using winver::kNt4;
 
 const std::string kRestart = "RequestRestart [EWX_REBOOT] -> 1";
 
@@ -200,12 +200,6 @@ Seq VxdRemovalOfOnlyF1()
     return s;
 }
 
-Seq Plus(Seq s, const std::string& line)
-{
-    s.push_back(line);
-    return s;
-}
-
 // --- Windows 2000 machines: W is C:\WINNT.
 
 const char kOem4Inf[] = "C:\\WINNT\\inf\\oem4.inf";
@@ -213,16 +207,14 @@ const char kOem4Pnf[] = "C:\\WINNT\\inf\\oem4.pnf";
 const char kOem5Inf[] = "C:\\WINNT\\inf\\oem5.inf";
 const char kOem7Inf[] = "C:\\WINNT\\inf\\oem7.inf";
 const char kOem7Pnf[] = "C:\\WINNT\\inf\\oem7.pnf";
-const char kNtModemInf[] = "C:\\WINNT\\inf\\mdmvrk2u.inf";
+const std::string kNtModemInf = Below(win2000::kWindows, kF1);
 
 // Two OEM copies of the product's INFs (oem4 in ANSI with its .pnf, oem7 in
 // UTF-16 whose .pnf the system never made), another maker's oem5, and the
 // modem INF.
 void Win2000OemInstall(sim::Machine& m)
 {
-    m.version = kWin2000;
-    m.windowsDir = "C:\\WINNT";
-    m.systemDir = "C:\\WINNT\\system32";
+    win2000::SeedWindows2000(m);
     m.AddFile(kOem4Inf, "[Version]\r\nSignature=\"$Windows NT$\"\r\n[Strings]\r\n"
                         "DevDesc=\"KR420-BDX USB Port Adapter\"\r\n");
     m.AddFile(kOem4Pnf, "PNF");
@@ -275,14 +267,13 @@ std::string OemPath(int n, const char* ext)
     return "C:\\WINNT\\inf\\oem" + std::to_string(n) + ext;
 }
 
-const char kNtUsbInf[] = "C:\\WINNT\\inf\\vrkhpusb.inf";
+const std::string kNtUsbInf = Below(win2000::kWindows, kF3);
 
 // 136 OEM copies of the product's INF (no .pnf beside them) and both of its
 // own INFs: 272 paths for a list of 260 slots.
 void Win2000ManyOemCopies(sim::Machine& m)
 {
-    m.version = kWin2000;
-    m.windowsDir = "C:\\WINNT";
+    win2000::SeedWindows2000(m);
     for (int n = 0; n < 136; ++n)
         m.AddFile(OemPath(n, ".inf"), "[Strings]\r\nDevDesc=\"KR420-BDX USB Port Adapter\"\r\n");
     m.AddFile(kNtUsbInf, "[Version]\r\n");
@@ -340,8 +331,7 @@ std::vector<std::string> OemInfs(int first, int last)
 
 void Win2000Clean(sim::Machine& m)
 {
-    m.version = kWin2000;
-    m.windowsDir = "C:\\WINNT";
+    win2000::SeedWindows2000(m);
     m.AddFile(kOem5Inf, "[Strings]\r\nDevDesc=\"Generic USB Modem\"\r\n");
 }
 
@@ -365,7 +355,7 @@ void Nt4WithEverything(sim::Machine& m)
 }
 
 struct FlowCase {
-    const char* name;
+    std::string name;
     OsKind osKind;
     void (*seed)(sim::Machine&);
     std::vector<int> answers; // to the boxes, in order
@@ -375,259 +365,146 @@ struct FlowCase {
     bool closedBefore; // WM_CLOSE had hidden the dialog before the box
 };
 
+// One row of the table below: what "はい" must do on a machine, up to the
+// box. A row whose box is M2 makes two cases, answered OK (the restart
+// follows) and Cancel (nothing follows).
+struct FlowRow {
+    const char* name;
+    OsKind osKind;
+    void (*seed)(sim::Machine&);
+    Seq writes;       // every deletion, in order
+    std::string text; // the one box; "" when none is shown
+};
+
+// The style of the box a text comes in, and whether WM_CLOSE has hidden the
+// dialog before it: only M3 stands over the dialog.
+void BoxOf(const std::string& text, UINT* style, bool* closedBefore)
+{
+    const bool leftovers = text.compare(0, sjis::kNotRemoved.size(), sjis::kNotRemoved) == 0 ||
+                           text.compare(0, sjis::kPartlyRemoved.size(), sjis::kPartlyRemoved) == 0;
+    *closedBefore = text != kNotInstalled && !text.empty();
+    if (text == kRemovedRestart)
+        *style = MB_OKCANCEL | MB_ICONWARNING;
+    else if (text == kRemoved)
+        *style = MB_OK | MB_ICONWARNING;
+    else if (leftovers)
+        *style = MB_OK | MB_ICONSTOP;
+    else
+        *style = MB_OK;
+}
+
+std::vector<FlowCase> Expand(const std::vector<FlowRow>& rows)
+{
+    std::vector<FlowCase> cases;
+    for (const FlowRow& r : rows) {
+        FlowCase c = {r.name, r.osKind, r.seed, {}, r.writes, r.text, 0, false};
+        BoxOf(r.text, &c.style, &c.closedBefore);
+        if (r.text != kRemovedRestart) {
+            cases.push_back(c);
+            continue;
+        }
+        FlowCase ok = c, cancel = c;
+        ok.name += ", OK";
+        ok.answers = {IDOK};
+        ok.writes.push_back(kRestart);
+        cancel.name += ", Cancel";
+        cancel.answers = {IDCANCEL};
+        cases.push_back(ok);
+        cases.push_back(cancel);
+    }
+    return cases;
+}
+
 const std::vector<FlowCase>& Cases()
 {
-    static const std::vector<FlowCase> cases = {
+    static const std::vector<FlowRow> rows = {
         // Windows 95/98/Me, installed: removal, the dialog goes, M2; the
         // restart only after OK.
-        {"Win98 VxD install, OK",
-         OS_WIN9X,
-         Win98VxdInstall,
-         {IDOK},
-         Plus(VxdRemoval(), kRestart),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 VxD install, Cancel",
-         OS_WIN9X,
-         Win98VxdInstall,
-         {IDCANCEL},
-         VxdRemoval(),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 WDM install, OK",
-         OS_WIN9X,
-         Win98WdmInstall,
-         {IDOK},
-         Plus(WdmRemoval(), kRestart),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 WDM install, Cancel",
-         OS_WIN9X,
-         Win98WdmInstall,
-         {IDCANCEL},
-         WdmRemoval(),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 only the modem INF left (0x11, VxD)",
-         OS_WIN9X,
-         Win98OnlyModemInf,
-         {IDOK},
-         Plus(VxdRemovalOfOnlyF1(), kRestart),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
+        {"Win98 VxD install", OS_WIN9X, Win98VxdInstall, VxdRemoval(), kRemovedRestart},
+        {"Win98 WDM install", OS_WIN9X, Win98WdmInstall, WdmRemoval(), kRemovedRestart},
+        {"Win98 only the modem INF left (0x11, VxD)", OS_WIN9X, Win98OnlyModemInf,
+         VxdRemovalOfOnlyF1(), kRemovedRestart},
         // 0x02 and 0x03: a USB class instance without DeviceKey. Whatever
         // else of the product is there goes with it: the F3 left in place
         // would set the adapter up again.
-        {"Win98 verdict 0x02 with K6, OK",
-         OS_WIN9X,
-         Win98NoDeviceKeyWithK6,
-         {IDOK},
-         Plus(Join({Replace(RemovalOfRemnants(0), Del(kF3, false), Del(kF3)),
-                    {Tree(Instance(kUsbClass, 0))}}),
-              kRestart),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 verdict 0x03 beside the WDM flavour, Cancel",
-         OS_WIN9X,
-         Win98NoDeviceKeyAndWdmWithK6,
-         {IDCANCEL},
+        {"Win98 verdict 0x02 with K6", OS_WIN9X, Win98NoDeviceKeyWithK6,
+         Join({Replace(RemovalOfRemnants(0), Del(kF3, false), Del(kF3)),
+               {Tree(Instance(kUsbClass, 0))}}),
+         kRemovedRestart},
+        {"Win98 verdict 0x03 beside the WDM flavour", OS_WIN9X, Win98NoDeviceKeyAndWdmWithK6,
          Join({Replace(WdmFileAndEnumRemoval(false), Tree(kUsbEnum, ERROR_FILE_NOT_FOUND),
                        Tree(kUsbEnum)),
                {Tree(Instance(kWdmClass, 2))},
                Replace(VxdSequenceAfterWdm(false), Del(kF3, false), Del(kF3)),
                {Tree(Instance(kUsbClass, 0))}}),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 verdict 0x02 without K6, Cancel",
-         OS_WIN9X,
-         Win98NoDeviceKeyWithoutK6,
-         {IDCANCEL},
+         kRemovedRestart},
+        {"Win98 verdict 0x02 without K6", OS_WIN9X, Win98NoDeviceKeyWithoutK6,
          Join({Replace(RemovalOfRemnants(ERROR_FILE_NOT_FOUND), Del(kF3, false), Del(kF3)),
                {Tree(Instance(kUsbClass, 0))}}),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
+         kRemovedRestart},
         // Verdict 0: only what is left of the product decides.
-        {"Win98 verdict 0, nothing of the product",
-         OS_WIN9X,
-         Win98Clean,
-         {},
-         {},
-         kNotInstalled,
-         MB_OK,
-         false},
-        {"Win98 verdict 0 with K6 left, OK",
-         OS_WIN9X,
-         Win98OnlyK6,
-         {IDOK},
-         Plus(RemovalOfRemnants(0), kRestart),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 verdict 0 with K6 left, Cancel",
-         OS_WIN9X,
-         Win98OnlyK6,
-         {IDCANCEL},
-         RemovalOfRemnants(0),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 verdict 0, K6 cannot be deleted: M5 names it",
-         OS_WIN9X,
-         Win98K6Denied,
-         {},
-         RemovalOfRemnants(ERROR_ACCESS_DENIED),
-         PartlyRemoved({kHklmUsbEnum}),
-         MB_OK | MB_ICONSTOP,
-         true},
+        {"Win98 verdict 0, nothing of the product", OS_WIN9X, Win98Clean, {}, kNotInstalled},
+        {"Win98 verdict 0 with K6 left", OS_WIN9X, Win98OnlyK6, RemovalOfRemnants(0),
+         kRemovedRestart},
+        {"Win98 verdict 0, K6 cannot be deleted: M5 names it", OS_WIN9X, Win98K6Denied,
+         RemovalOfRemnants(ERROR_ACCESS_DENIED), PartlyRemoved({kHklmUsbEnum})},
         // Windows 95/98/Me, something cannot be deleted: the dialog goes, M5
         // names what is left, and no restart is asked for.
-        {"Win98 VxD install, read-only USB INF: cleared and removed",
-         OS_WIN9X,
-         Win98VxdReadOnlyUsbInf,
-         {IDCANCEL},
-         Replace(VxdRemoval(), Del(kF3), ReadOnlyDeleted(kF3)),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 VxD install, read-only USB INF held open",
-         OS_WIN9X,
-         Win98VxdReadOnlyUsbInfHeld,
-         {},
-         Replace(VxdRemoval(), Del(kF3), ReadOnlyKept(kF3)),
-         PartlyRemoved({kF3}),
-         MB_OK | MB_ICONSTOP,
-         true},
-        {"Win98 VxD install, the shared library held open",
-         OS_WIN9X,
-         Win98VxdLibraryHeldOpen,
-         {},
-         Replace(VxdRemoval(), Del(kF7), Del(kF7, false)),
-         PartlyRemoved({kF7}),
-         MB_OK | MB_ICONSTOP,
-         true},
-        {"Win98 VxD install, a key below K6 cannot be deleted",
-         OS_WIN9X,
-         Win98VxdK6Denied,
-         {},
+        {"Win98 VxD install, read-only USB INF: cleared and removed", OS_WIN9X,
+         Win98VxdReadOnlyUsbInf, Replace(VxdRemoval(), Del(kF3), ReadOnlyDeleted(kF3)),
+         kRemovedRestart},
+        {"Win98 VxD install, read-only USB INF held open", OS_WIN9X, Win98VxdReadOnlyUsbInfHeld,
+         Replace(VxdRemoval(), Del(kF3), ReadOnlyKept(kF3)), PartlyRemoved({kF3})},
+        {"Win98 VxD install, the shared library held open", OS_WIN9X, Win98VxdLibraryHeldOpen,
+         Replace(VxdRemoval(), Del(kF7), Del(kF7, false)), PartlyRemoved({kF7})},
+        {"Win98 VxD install, a key below K6 cannot be deleted", OS_WIN9X, Win98VxdK6Denied,
          Replace(VxdRemoval(), Tree(kUsbEnum), Tree(kUsbEnum, ERROR_ACCESS_DENIED)),
-         PartlyRemoved({kHklmUsbEnum}),
-         MB_OK | MB_ICONSTOP,
-         true},
-        {"Win98 VxD install, ten items left: eight named, two counted",
-         OS_WIN9X,
-         Win98VxdTenLeft,
-         {},
-         TenLeftRemoval(),
-         PartlyRemoved({kF6, kF7, kF8, kF9, kHklmMapsys, kF3, kF4, kF1}, 2),
-         MB_OK | MB_ICONSTOP,
-         true},
+         PartlyRemoved({kHklmUsbEnum})},
+        {"Win98 VxD install, ten items left: eight named, two counted", OS_WIN9X, Win98VxdTenLeft,
+         TenLeftRemoval(), PartlyRemoved({kF6, kF7, kF8, kF9, kHklmMapsys, kF3, kF4, kF1}, 2)},
         // Both flavours: the WDM removal, then the VxD removal; what the first
         // deleted, the second finds gone.
-        {"Win98 both flavours, OK",
-         OS_WIN9X,
-         Win98BothFlavours,
-         {IDOK},
-         Plus(BothFlavoursRemoval(), kRestart),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
-        {"Win98 both flavours, INF copy held open: named once",
-         OS_WIN9X,
-         Win98BothFlavoursHeldCopy,
-         {},
-         Replace(BothFlavoursRemoval(), Del(kF4), Del(kF4, false)),
-         PartlyRemoved({kF4}),
-         MB_OK | MB_ICONSTOP,
-         true},
+        {"Win98 both flavours", OS_WIN9X, Win98BothFlavours, BothFlavoursRemoval(),
+         kRemovedRestart},
+        {"Win98 both flavours, INF copy held open: named once", OS_WIN9X, Win98BothFlavoursHeldCopy,
+         Replace(BothFlavoursRemoval(), Del(kF4), Del(kF4, false)), PartlyRemoved({kF4})},
         // 0x03: an instance without DeviceKey beside a found installation;
         // the flavour found is removed, the stray instance with it.
-        {"Win98 verdict 0x03 beside the VxD flavour",
-         OS_WIN9X,
-         Win98NoDeviceKeyBesideVxd,
-         {IDOK},
-         Plus(Join({SharedStackRemoval(),
-                    VxdFileAndEnumRemoval(),
-                    {Tree(Instance(kUsbClass, 0)), Tree(Instance(kUsbClass, 4)),
-                     Tree(Instance(kModemClass, 0))},
-                    WdmSequenceAfterVxd()}),
-              kRestart),
-         kRemovedRestart,
-         MB_OKCANCEL | MB_ICONWARNING,
-         true},
+        {"Win98 verdict 0x03 beside the VxD flavour", OS_WIN9X, Win98NoDeviceKeyBesideVxd,
+         Join({SharedStackRemoval(),
+               VxdFileAndEnumRemoval(),
+               {Tree(Instance(kUsbClass, 0)), Tree(Instance(kUsbClass, 4)),
+                Tree(Instance(kModemClass, 0))},
+               WdmSequenceAfterVxd()}),
+         kRemovedRestart},
         // Windows 2000/XP: the removal list in slot order, then M1, or M4
         // naming what is left.
-        {"Win2000 OEM install: M1 although oem7.pnf never existed",
-         OS_NT5,
-         Win2000OemInstall,
-         {},
-         Win2000Deletions(),
-         kRemoved,
-         MB_OK | MB_ICONWARNING,
-         true},
-        {"Win2000 read-only OEM copy: cleared, deleted, M1",
-         OS_NT5,
-         Win2000ReadOnlyOemCopy,
-         {},
-         Join({{SetAttributes(kOem4Inf, FILE_ATTRIBUTE_ARCHIVE)}, Win2000Deletions()}),
-         kRemoved,
-         MB_OK | MB_ICONWARNING,
-         true},
-        {"Win2000 read-only OEM copy in use: read-only again, M4 names it",
-         OS_NT5,
-         Win2000ReadOnlyOemCopyInUse,
-         {},
-         Win2000DeletionsInUse(),
-         NotRemoved({kOem4Inf}),
-         MB_OK | MB_ICONSTOP,
-         true},
-        {"Win2000 modem INF held open: M4 names it",
-         OS_NT5,
-         Win2000ModemInfHeldOpen,
-         {},
-         Win2000Deletions(true, false),
-         NotRemoved({kNtModemInf}),
-         MB_OK | MB_ICONSTOP,
-         true},
+        {"Win2000 OEM install: M1 although oem7.pnf never existed", OS_NT5, Win2000OemInstall,
+         Win2000Deletions(), kRemoved},
+        {"Win2000 read-only OEM copy: cleared, deleted, M1", OS_NT5, Win2000ReadOnlyOemCopy,
+         Join({{SetAttributes(kOem4Inf, FILE_ATTRIBUTE_ARCHIVE)}, Win2000Deletions()}), kRemoved},
+        {"Win2000 read-only OEM copy in use: read-only again, M4 names it", OS_NT5,
+         Win2000ReadOnlyOemCopyInUse, Win2000DeletionsInUse(), NotRemoved({kOem4Inf})},
+        {"Win2000 modem INF held open: M4 names it", OS_NT5, Win2000ModemInfHeldOpen,
+         Win2000Deletions(true, false), NotRemoved({kNtModemInf})},
         // More matching OEM copies than the list holds: the second pass goes
         // on after the last copy the first one listed, whatever the first
         // could delete.
-        {"Win2000 136 OEM copies and both INFs: two passes",
-         OS_NT5,
-         Win2000ManyOemCopies,
-         {},
-         ManyOemCopiesDeletions(),
-         kRemoved,
-         MB_OK | MB_ICONWARNING,
-         true},
-        {"Win2000 136 locked read-only OEM copies: two passes, M4 names eight",
-         OS_NT5,
-         Win2000ManyLockedOemCopies,
-         {},
-         LockedOemCopiesDeletions(),
-         NotRemoved(OemInfs(0, 7), 128),
-         MB_OK | MB_ICONSTOP,
-         true},
-        {"Win2000 not installed", OS_NT5, Win2000Clean, {}, {}, kNotInstalled, MB_OK, false},
+        {"Win2000 136 OEM copies and both INFs: two passes", OS_NT5, Win2000ManyOemCopies,
+         ManyOemCopiesDeletions(), kRemoved},
+        {"Win2000 136 locked read-only OEM copies: two passes, M4 names eight", OS_NT5,
+         Win2000ManyLockedOemCopies, LockedOemCopiesDeletions(), NotRemoved(OemInfs(0, 7), 128)},
+        {"Win2000 not installed", OS_NT5, Win2000Clean, {}, kNotInstalled},
         {"Win2000 with 95/98/Me registry traces",
          OS_NT5,
          Win2000WithWin9xTraces,
          {},
-         {},
-         kNotInstalled,
-         MB_OK,
-         false},
+         kNotInstalled},
         // Any other Windows: the dialog closes, nothing is read or shown.
-        {"NT 4.0 with every trace", OS_OTHER, Nt4WithEverything, {}, {}, "", MB_OK, false},
-        {"NT 4.0 clean", OS_OTHER, Win98Clean, {}, {}, "", MB_OK, false},
+        {"NT 4.0 with every trace", OS_OTHER, Nt4WithEverything, {}, ""},
+        {"NT 4.0 clean", OS_OTHER, Win98Clean, {}, ""},
     };
+    static const std::vector<FlowCase> cases = Expand(rows);
     return cases;
 }
 
@@ -757,15 +634,6 @@ TEST(OnOK, ASecondPressWhileTheBoxIsShownDoesNothing)
                   afterTheBox)
             << "nothing is read or deleted after the box";
     }
-}
-
-// Presses はい on a fresh dialog over the current machine, on a host of the
-// given kind.
-void PressYes(OsKind osKind)
-{
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = osKind;
-    dlg.OnOK();
 }
 
 // The restart is asked for after the box was answered, never before it.

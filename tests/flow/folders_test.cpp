@@ -10,7 +10,9 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/box_texts.h"
+#include "tests/support/press.h"
+#include "tests/support/win2000_machine.h"
 #include "tests/support/win9x_machine.h"
 
 namespace
@@ -20,7 +22,7 @@ using namespace win9x;
 
 const char kOem4Inf[] = "C:\\WINNT\\inf\\oem4.inf";
 const char kOem4Pnf[] = "C:\\WINNT\\inf\\oem4.pnf";
-const char kNtUsbInf[] = "C:\\WINNT\\inf\\vrkhpusb.inf";
+const std::string kNtUsbInf = Below(win2000::kWindows, kF3);
 
 // What the folder holds, looked at before and after.
 const char kInner[] = "\\setup.txt";
@@ -45,9 +47,7 @@ void Win98VxdInstall(sim::Machine& m)
 
 void Win2000(sim::Machine& m)
 {
-    m.version = 0x08930005;
-    m.windowsDir = "C:\\WINNT";
-    m.systemDir = "C:\\WINNT\\system32";
+    win2000::SeedWindows2000(m);
 }
 
 void Win2000OemCopy(sim::Machine& m)
@@ -113,7 +113,13 @@ const std::vector<FolderCase>& Cases()
          FILE_ATTRIBUTE_READONLY,
          {Del(kOem4Inf)},
          sjis::kRemoved},
-        {"Win2000 USB INF folder alone", OS_NT5, Win2000, kNtUsbInf, 0, {}, sjis::kNotInstalled},
+        {"Win2000 USB INF folder alone",
+         OS_NT5,
+         Win2000,
+         kNtUsbInf.c_str(),
+         0,
+         {},
+         sjis::kNotInstalled},
     };
     return cases;
 }
@@ -129,9 +135,7 @@ TEST(FolderOfAProductFilesName, IsPassedOverAndKept)
         ASSERT_FALSE(m.FileExists(c.folder));
         m.boxAnswers = {IDCANCEL};
 
-        CUninstallDlg dlg;
-        dlg.m_nOsKind = c.osKind;
-        dlg.OnOK();
+        PressYes(c.osKind);
 
         ASSERT_EQ(1u, m.boxes.size());
         EXPECT_EQ(c.text, m.boxes[0].text);

@@ -10,8 +10,8 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
-#include "tests/support/english_messages.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/box_texts.h"
+#include "tests/support/press.h"
 #include "tests/support/win9x_machine.h"
 
 namespace
@@ -40,7 +40,7 @@ const char kXpOem[] = "C:\\WINDOWS\\inf\\oem4.inf";
 
 void XpOemCopy(sim::Machine& m)
 {
-    m.version = 0x0A280105;
+    m.version = winver::kWinXp;
     m.AddFile(kXpOem, "[Strings]\r\nDevDesc=\"KR420-BDX USB Port Adapter\"\r\n");
 }
 
@@ -52,7 +52,7 @@ void XpOemCopyInUse(sim::Machine& m)
 
 void XpClean(sim::Machine& m)
 {
-    m.version = 0x0A280105;
+    m.version = winver::kWinXp;
 }
 
 struct Outcome {
@@ -70,9 +70,7 @@ Outcome PressYes(void (*seed)(sim::Machine&), OsKind osKind, UINT codePage,
     seed(m);
     m.ansiCodePage = codePage;
     m.boxAnswers.assign(answers.begin(), answers.end());
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = osKind;
-    dlg.OnOK();
+    ::PressYes(osKind);
     return {m.Writes(), m.boxes, m.dialogClosed, m.restartRequests};
 }
 
@@ -171,11 +169,6 @@ private:
     }
 };
 
-std::wstring Wide(const std::string& ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 TEST(Language, TheDialogSpeaksTheLanguageOfTheCodePage)
 {
     const struct {
@@ -183,12 +176,12 @@ TEST(Language, TheDialogSpeaksTheLanguageOfTheCodePage)
         std::wstring caption, yes, no, upper, lower;
     } cases[] = {
         // The template's own texts, untouched.
-        {932, L"KR420-BDX For USB アンインストーラ", L"はい", L"いいえ",
-         L"KR420-BDX For USB を削除します。", L"よろしいですか？"},
-        {1252, Wide(english::kCaption), Wide(english::kYes), Wide(english::kNo),
-         Wide(english::kConfirm), Wide(english::kQuestion)},
-        {936, Wide(english::kCaption), Wide(english::kYes), Wide(english::kNo),
-         Wide(english::kConfirm), Wide(english::kQuestion)},
+        {932, wide::ja::kCaption, wide::ja::kYes, wide::ja::kNo, wide::ja::kConfirm,
+         wide::ja::kQuestion},
+        {1252, wide::en::kCaption, wide::en::kYes, wide::en::kNo, wide::en::kConfirm,
+         wide::en::kQuestion},
+        {936, wide::en::kCaption, wide::en::kYes, wide::en::kNo, wide::en::kConfirm,
+         wide::en::kQuestion},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codePage);

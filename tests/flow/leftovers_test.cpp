@@ -11,8 +11,8 @@
 #include "app/messages.h"
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
-#include "tests/support/english_messages.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/box_texts.h"
+#include "tests/support/press.h"
 #include "tests/support/win9x_machine.h"
 
 namespace
@@ -26,9 +26,7 @@ const std::string kHklm = "HKEY_LOCAL_MACHINE\\";
 // M5's kind, shown after the dialog closed, with no restart.
 std::string LeftoversBox(sim::Machine& m)
 {
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = OS_WIN9X;
-    dlg.OnOK();
+    PressYes(OS_WIN9X);
     EXPECT_EQ(1u, m.boxes.size());
     if (m.boxes.size() != 1)
         return "";
@@ -39,10 +37,11 @@ std::string LeftoversBox(sim::Machine& m)
 }
 
 // Nine items left, on Windows 98 (M5) and on XP (M4), in Japanese and in
-// English: the whole text, written out here as the user reads it. Each item
-// begins its own line with the mark and no blank, so that a path the box
-// must wrap reads on as one; blank lines part the header, the items and the
-// advice, which is broken after a "、" and never inside a word.
+// English: the whole text, laid out here line by line as the user reads it,
+// from the pieces of the tests' table of texts. Each item begins its own
+// line with the mark and no blank, so that a path the box must wrap reads on
+// as one; blank lines part the header, the items and the advice, which is
+// broken after a "、" and never inside a word.
 void NineLeftOnWin98(sim::Machine& m)
 {
     SeedBystanders(m);
@@ -62,35 +61,25 @@ void NineLeftOnXp(sim::Machine& m)
             .heldSharingRead = true;
         m.AddFile(oem + ".pnf", "PNF").heldSharingRead = true;
     }
-    m.AddFile("C:\\WINDOWS\\inf\\vrkhpusb.inf", "[Version]\r\n").heldSharingRead = true;
+    m.AddFile(kF3, "[Version]\r\n").heldSharingRead = true;
 }
 
 TEST(Leftovers, NineItemsReadAsLinesInEitherLanguage)
 {
-    const std::string k98Items =
-        "C:\\WINDOWS\\SYSTEM\\sysfser.sys\r\n"
-        "@C:\\WINDOWS\\SYSTEM\\sysfser.dll\r\n"
-        "@C:\\WINDOWS\\SYSTEM\\sysfmapr.sys\r\n"
-        "@C:\\WINDOWS\\SYSTEM\\sysfport.vxd\r\n"
-        "@HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\mapsys\r\n"
-        "@C:\\WINDOWS\\inf\\vrkhpusb.inf\r\n"
-        "@C:\\WINDOWS\\inf\\Other\\vorlekvrkhpusb.inf\r\n"
-        "@C:\\WINDOWS\\inf\\mdmvrk2u.inf\r\n";
-    const std::string kXpItems = "C:\\WINDOWS\\inf\\oem1.inf\r\n"
-                                 "@C:\\WINDOWS\\inf\\oem1.pnf\r\n"
-                                 "@C:\\WINDOWS\\inf\\oem2.inf\r\n"
-                                 "@C:\\WINDOWS\\inf\\oem2.pnf\r\n"
-                                 "@C:\\WINDOWS\\inf\\oem3.inf\r\n"
-                                 "@C:\\WINDOWS\\inf\\oem3.pnf\r\n"
-                                 "@C:\\WINDOWS\\inf\\oem4.inf\r\n"
-                                 "@C:\\WINDOWS\\inf\\oem4.pnf\r\n";
-    // "@" stands for the item mark: "・" (0x81 0x45) or "- ".
-    auto marked = [](const std::string& items, const std::string& mark) {
-        std::string r = mark;
-        for (char c : items)
-            r += c == '@' ? mark : std::string(1, c);
+    const std::vector<std::string> k98Items = {kF6, kF7, kF8, kF9, kHklm + kMapsys, kF3, kF4, kF1};
+    const std::vector<std::string> kXpItems = {
+        "C:\\WINDOWS\\inf\\oem1.inf", "C:\\WINDOWS\\inf\\oem1.pnf", "C:\\WINDOWS\\inf\\oem2.inf",
+        "C:\\WINDOWS\\inf\\oem2.pnf", "C:\\WINDOWS\\inf\\oem3.inf", "C:\\WINDOWS\\inf\\oem3.pnf",
+        "C:\\WINDOWS\\inf\\oem4.inf", "C:\\WINDOWS\\inf\\oem4.pnf"};
+    // Each item on a line of its own behind the mark, then the count of the
+    // rest: "ほか 1 件" or "and 1 more".
+    auto marked = [](const std::vector<std::string>& items, const std::string& mark) {
+        std::string r;
+        for (const std::string& item : items)
+            r += mark + item + "\r\n";
         return r;
     };
+    auto oneMore = [](std::string format) { return format.replace(format.find("%u"), 2, "1"); };
     const struct {
         const char* name;
         OsKind osKind;
@@ -99,39 +88,17 @@ TEST(Leftovers, NineItemsReadAsLinesInEitherLanguage)
         std::string text;
     } cases[] = {
         {"M5 in Japanese", OS_WIN9X, NineLeftOnWin98, 932,
-         sjis::kPartlyRemoved + "\r\n\r\n" + marked(k98Items, "\x81\x45") +
-             "\x82\xd9\x82\xa9 1 \x8c\x8f\r\n\r\n" +
-             // これらを使っているプログラムを終了するか、
-             "\x82\xb1\x82\xea\x82\xe7\x82\xf0\x8e\x67\x82\xc1\x82\xc4\x82\xa2\x82\xe9"
-             "\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\x82\xf0\x8f\x49\x97\xb9\x82\xb7"
-             "\x82\xe9\x82\xa9\x81\x41\r\n"
-             // Windows を再起動してから、もう一度実行してください。
-             "Windows \x82\xf0\x8d\xc4\x8b\x4e\x93\xae\x82\xb5\x82\xc4\x82\xa9\x82\xe7"
-             "\x81\x41\x82\xe0\x82\xa4\x88\xea\x93\x78\x8e\xc0\x8d\x73\x82\xb5\x82\xc4"
-             "\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42"},
+         sjis::kPartlyRemoved + "\r\n\r\n" + marked(k98Items, sjis::kItem) +
+             oneMore(sjis::kMoreLeftFormat) + "\r\n\r\n" + sjis::kPartlyRemovedAdvice},
         {"M5 in English", OS_WIN9X, NineLeftOnWin98, 1252,
-         "Part of KR420-BDX for USB could not be removed.\r\n\r\n" + marked(k98Items, "- ") +
-             "and 1 more\r\n\r\n"
-             "Close the programs that use these items, or restart Windows, and run this "
-             "program again."},
+         english::kPartlyRemoved + "\r\n\r\n" + marked(k98Items, english::kItem) +
+             oneMore(english::kMoreLeftFormat) + "\r\n\r\n" + english::kPartlyRemovedAdvice},
         {"M4 in Japanese", OS_NT5, NineLeftOnXp, 932,
-         sjis::kNotRemoved + "\r\n\r\n" + marked(kXpItems, "\x81\x45") +
-             "\x82\xd9\x82\xa9 1 \x8c\x8f\r\n\r\n" +
-             // 管理者としてログオンし、
-             "\x8a\xc7\x97\x9d\x8e\xd2\x82\xc6\x82\xb5\x82\xc4\x83\x8d\x83\x4f\x83\x49"
-             "\x83\x93\x82\xb5\x81\x41\r\n"
-             // これらを使っているプログラムを終了してから、
-             "\x82\xb1\x82\xea\x82\xe7\x82\xf0\x8e\x67\x82\xc1\x82\xc4\x82\xa2\x82\xe9"
-             "\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\x82\xf0\x8f\x49\x97\xb9\x82\xb5"
-             "\x82\xc4\x82\xa9\x82\xe7\x81\x41\r\n"
-             // もう一度実行してください。
-             "\x82\xe0\x82\xa4\x88\xea\x93\x78\x8e\xc0\x8d\x73\x82\xb5\x82\xc4\x82\xad"
-             "\x82\xbe\x82\xb3\x82\xa2\x81\x42"},
+         sjis::kNotRemoved + "\r\n\r\n" + marked(kXpItems, sjis::kItem) +
+             oneMore(sjis::kMoreLeftFormat) + "\r\n\r\n" + sjis::kNotRemovedAdvice},
         {"M4 in English", OS_NT5, NineLeftOnXp, 1252,
-         "KR420-BDX for USB could not be removed.\r\n\r\n" + marked(kXpItems, "- ") +
-             "and 1 more\r\n\r\n"
-             "Log on as an administrator, close the programs that use these files, and run "
-             "this program again."},
+         english::kNotRemoved + "\r\n\r\n" + marked(kXpItems, english::kItem) +
+             oneMore(english::kMoreLeftFormat) + "\r\n\r\n" + english::kNotRemovedAdvice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,9 +106,7 @@ TEST(Leftovers, NineItemsReadAsLinesInEitherLanguage)
         sim::Scope scope(m);
         c.seed(m);
         m.ansiCodePage = c.codePage;
-        CUninstallDlg dlg;
-        dlg.m_nOsKind = c.osKind;
-        dlg.OnOK();
+        PressYes(c.osKind);
         ASSERT_EQ(1u, m.boxes.size());
         EXPECT_EQ(c.text, m.boxes[0].text);
         EXPECT_EQ(c.codePage == 932 ? sjis::kCaption : english::kCaption, m.boxes[0].caption);
@@ -182,11 +147,9 @@ TEST(Win9xLeftovers, ALongWindowsDirectoryIsShownWhole)
     m.SetString(kMapsys, "ImagePath", "sysfmapr.sys");
     m.DenyKey(kMapsys);
     m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
-    const std::vector<std::string> files = {
-        w + "\\SYSTEM\\sysfser.sys",  w + "\\SYSTEM\\sysfser.dll",
-        w + "\\SYSTEM\\sysfmapr.sys", w + "\\SYSTEM\\sysfport.vxd",
-        w + "\\inf\\vrkhpusb.inf",    w + "\\inf\\Other\\vorlekvrkhpusb.inf",
-        w + "\\inf\\mdmvrk2u.inf",    w + "\\inf\\mdmvrk2u.pnf"};
+    std::vector<std::string> files;
+    for (const char* row : {kF6, kF7, kF8, kF9, kF3, kF4, kF1, kF2})
+        files.push_back(Below(w, row));
     for (const std::string& f : files)
         m.AddFile(f, "MZ").heldOpen = true;
 

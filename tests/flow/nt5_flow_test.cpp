@@ -12,13 +12,14 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/box_texts.h"
+#include "tests/support/press.h"
+#include "tests/support/product_rows.h"
 #include "tests/support/removal_list.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/windows_versions.h"
 
 namespace
 {
-
-const DWORD kWin2000 = 0x08930005;
 
 // One matching OEM copy of the product's INF, as the system names it.
 const char kCopyText[] = "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Ports\r\n"
@@ -56,7 +57,7 @@ void Stage(sim::File& f, Kind kind)
 
 void Seed(sim::Machine& m, const Nt5Machine& w)
 {
-    m.version = kWin2000;
+    m.version = winver::kWin2000;
     m.windowsDir = w.windows;
     m.systemDir = w.windows + "\\system32";
     for (const auto& c : w.copies)
@@ -66,8 +67,8 @@ void Seed(sim::Machine& m, const Nt5Machine& w)
     // A copy numbered past the last number the system gives is never looked at.
     m.AddFile(w.Oem(256, ".inf"), kCopyText);
     if (w.ownInfs) {
-        m.AddFile(w.Inf() + "vrkhpusb.inf", "[Version]\r\n");
-        m.AddFile(w.Inf() + "mdmvrk2u.inf", "[Version]\r\n");
+        m.AddFile(rows::Below(w.windows, rows::kF3), "[Version]\r\n");
+        m.AddFile(rows::Below(w.windows, rows::kF1), "[Version]\r\n");
     }
 }
 
@@ -221,10 +222,10 @@ TEST(Nt5Passes, EveryCopyIsReadOnceAndWhatIsLeftIsNamed)
         }
         for (const auto& p : w.pnfs)
             EXPECT_EQ(Stays(p.second), m.FileExists(w.Oem(p.first, ".pnf")));
-        EXPECT_EQ(1u, deleted.count(w.Inf() + "vrkhpusb.inf"));
-        EXPECT_EQ(1u, deleted.count(w.Inf() + "mdmvrk2u.inf"));
-        EXPECT_FALSE(m.FileExists(w.Inf() + "vrkhpusb.inf"));
-        EXPECT_FALSE(m.FileExists(w.Inf() + "mdmvrk2u.inf"));
+        EXPECT_EQ(1u, deleted.count(rows::Below(w.windows, rows::kF3)));
+        EXPECT_EQ(1u, deleted.count(rows::Below(w.windows, rows::kF1)));
+        EXPECT_FALSE(m.FileExists(rows::Below(w.windows, rows::kF3)));
+        EXPECT_FALSE(m.FileExists(rows::Below(w.windows, rows::kF1)));
         EXPECT_TRUE(m.FileExists(w.Oem(256, ".inf")));
 
         // The work is bounded by the copies, not by the passes: reading an
@@ -285,9 +286,7 @@ TEST(Nt5Passes, ReadOnlyIsClearedAndPutBackWhenTheDeletionFails)
         f->readOnly = true;
         f->attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
 
-        CUninstallDlg dlg;
-        dlg.m_nOsKind = OS_NT5;
-        dlg.OnOK();
+        PressYes(OS_NT5);
 
         std::vector<std::string> writes;
         for (const sim::Op& op : m.ops)
@@ -324,9 +323,7 @@ TEST(Nt5Box, LongPathsAreShownWhole)
     sim::Scope scope(m);
     Seed(m, w);
 
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = OS_NT5;
-    dlg.OnOK();
+    PressYes(OS_NT5);
 
     std::vector<std::string> items;
     for (int n = 90; n < 98; ++n)

@@ -14,7 +14,8 @@
 #include "app/uninst_dlg.h"
 #include "tests/perf/perf_machines.h"
 #include "tests/sim/sim_machine.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/box_texts.h"
+#include "tests/support/press.h"
 #include "tests/support/win9x_machine.h"
 
 namespace
@@ -144,9 +145,13 @@ std::vector<std::string> ProductTraces(const sim::Machine& m)
     std::vector<std::string> traces;
     for (const std::string& k : m.Keys()) {
         const std::string f = sim::Fold(k);
-        if (f.find("vid_0d5a&pid_0213") != std::string::npos ||
-            f.find("vkq9901") != std::string::npos || f.find("mapsys") != std::string::npos)
-            traces.push_back(k);
+        for (const char* row : {kUsbEnum, kUsbModemEnum, kWdmModemEnum, kMapsys}) {
+            const std::string r = sim::Fold(row);
+            if (f == r || f.compare(0, r.size() + 1, r + "\\") == 0) {
+                traces.push_back(k);
+                break;
+            }
+        }
     }
     sim::Machine& mm = const_cast<sim::Machine&>(m);
     for (const char* f : {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9})
@@ -190,9 +195,7 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
         const std::vector<std::string> filesBefore = m.Files();
         const std::vector<std::string> keysBefore = m.Keys();
 
-        CUninstallDlg dlg;
-        dlg.m_nOsKind = OS_WIN9X;
-        dlg.OnOK();
+        PressYes(OS_WIN9X);
 
         ASSERT_EQ(1u, m.boxes.size());
         if (!c.there) {
@@ -235,9 +238,7 @@ TEST(Win9xRemnants, AnAbsentModemClassIsNotProbed)
     sim::Scope scope(m);
     m.SetString(Instance(kUsbClass, 1), "DriverDesc", "Generic USB Hub");
 
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = OS_WIN9X;
-    dlg.OnOK();
+    PressYes(OS_WIN9X);
 
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(sjis::kNotInstalled, m.boxes[0].text);
@@ -271,9 +272,7 @@ TEST(Win9xRemnants, AnInstanceNamedIsNamedAgainUntilItGoes)
         for (const char* run : {"first run", "second run"}) {
             SCOPED_TRACE(run);
             m.boxes.clear();
-            CUninstallDlg dlg;
-            dlg.m_nOsKind = OS_WIN9X;
-            dlg.OnOK();
+            PressYes(OS_WIN9X);
             ASSERT_EQ(1u, m.boxes.size());
             EXPECT_EQ(sjis::PartlyRemoved({"HKEY_LOCAL_MACHINE\\" + c.key}), m.boxes[0].text);
             EXPECT_TRUE(m.KeyExists(c.key));
@@ -283,9 +282,7 @@ TEST(Win9xRemnants, AnInstanceNamedIsNamedAgainUntilItGoes)
         m.FindKey(c.key + "\\Responses")->denied = false;
         m.boxes.clear();
         m.boxAnswers = {IDCANCEL};
-        CUninstallDlg dlg;
-        dlg.m_nOsKind = OS_WIN9X;
-        dlg.OnOK();
+        PressYes(OS_WIN9X);
         ASSERT_EQ(1u, m.boxes.size());
         EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
         EXPECT_FALSE(m.KeyExists(c.key));
@@ -316,9 +313,7 @@ TEST(Win9xWholeRun, FullMachineWithinItsRegistryOpens)
     m.AddFile(kF3, "[Version]\r\n");
     m.boxAnswers = {IDCANCEL};
 
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = OS_WIN9X;
-    dlg.OnOK();
+    PressYes(OS_WIN9X);
 
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);

@@ -18,6 +18,7 @@
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
 #include "tests/support/guarded.h"
+#include "tests/support/seed.h"
 #include "tests/support/text.h"
 #include "tests/perf/inf_text.h"
 #include "tests/perf/plain_rule.h"
@@ -69,8 +70,8 @@ bool Plain(const std::string& buf, const std::string& text, ScanForm form)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(buf.data());
     unsigned n = static_cast<unsigned>(text.size());
-    return form == SCAN_ANSI_FOLDED ? perf::PlainAnsiRule(p, buf.size(), text.c_str(), n)
-                                    : perf::PlainWideRule(p, buf.size(), text.c_str(), n);
+    return form == SCAN_ANSI_FOLDED ? perf::AnsiRule(p, buf.size(), text.c_str(), n)
+                                    : perf::WideRule(p, buf.size(), text.c_str(), n);
 }
 
 std::string Hex(const std::string& s)
@@ -108,14 +109,6 @@ protected:
         return expected;
     }
 };
-
-unsigned Seed()
-{
-    const char* env = std::getenv("KR420_SEED");
-    unsigned seed = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261218u;
-    std::printf("random seed %u (set KR420_SEED to repeat another)\n", seed);
-    return seed;
-}
 
 // The text as it stands in a file of the given form; in ANSI each letter in
 // a case of the generator's choosing.
@@ -156,7 +149,7 @@ std::string Filler(const std::string& text, size_t n, std::mt19937& g)
 
 TEST_F(Scan, EveryLengthUpTo64WithTheTextAtEveryOffset)
 {
-    std::mt19937 g(Seed());
+    std::mt19937 g(TestSeed());
     for (const std::string& text : Texts())
         for (ScanForm form : kForms) {
             std::string enc = Encode(text, form, g);
@@ -235,7 +228,7 @@ TEST_F(Scan, FillsThatDefeatTheSkips)
 
 TEST_F(Scan, RandomBuffersAgreeWithThePlainRule)
 {
-    std::mt19937 g(Seed() + 1);
+    std::mt19937 g(TestSeed() + 1);
     for (const std::string& text : Texts())
         for (ScanForm form : kForms)
             for (int i = 0; i < 3000; ++i) {
@@ -252,7 +245,7 @@ TEST_F(Scan, RandomBuffersAgreeWithThePlainRule)
 // that other pairs set. The text is planted, whole or cut, at random.
 TEST_F(Scan, BytesOneBitFromTheTextsOwn)
 {
-    std::mt19937 g(Seed() + 3);
+    std::mt19937 g(TestSeed() + 3);
     for (const std::string& text : Texts())
         for (ScanForm form : kForms) {
             const std::string own = Encode(text, form, g);
@@ -278,7 +271,7 @@ TEST_F(Scan, BytesOneBitFromTheTextsOwn)
 // some share a length.
 TEST_F(Scan, TextsAndFormsInTurnEachGetTheirOwnTable)
 {
-    std::mt19937 g(Seed() + 5);
+    std::mt19937 g(TestSeed() + 5);
     const std::vector<std::string>& texts = Texts();
     char place[128];
     for (int i = 0; i < 6000; ++i) {
@@ -298,7 +291,7 @@ TEST_F(Scan, TextsAndFormsInTurnEachGetTheirOwnTable)
 // off by one.
 TEST_F(Scan, TheTextAtTheEndAfterLongSkips)
 {
-    std::mt19937 g(Seed() + 4);
+    std::mt19937 g(TestSeed() + 4);
     for (const std::string& text : Texts())
         for (ScanForm form : kForms) {
             const std::string enc = Encode(text, form, g);
@@ -332,7 +325,7 @@ TEST_F(Scan, InfLikeTextWithAndWithoutTheName)
 // decides, then the scan. Its answer is the plain rule's for every buffer.
 TEST_F(Scan, ContainsProductNameKeepsThePlainRule)
 {
-    std::mt19937 g(Seed() + 2);
+    std::mt19937 g(TestSeed() + 2);
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
     sim::Machine m;
     sim::Scope scope(m);

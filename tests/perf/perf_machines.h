@@ -13,6 +13,8 @@
 #include "detect/installation.h"
 #include "tests/perf/inf_text.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/product_rows.h"
+#include "tests/support/win2000_machine.h"
 
 namespace perf
 {
@@ -86,7 +88,7 @@ const Win98Machine kWin98Machines[] = {
 
 inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
 {
-    m.version = 0xC0000A04;
+    m.version = winver::kWin98;
     if (!w.bClassKeys)
         return;
     for (int k = 0; k < kInstances; ++k) {
@@ -94,10 +96,10 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
         std::snprintf(devKey, sizeof(devKey), "5&%08X&0&%d", 0x1A2B0000u + k, k % 4);
         std::string usb = Numbered("Usb", k);
         if (w.bProduct) {
-            m.SetString(usb, "DriverDesc", "KR420-BDX USB Port Adapter");
+            m.SetString(usb, "DriverDesc", rows::kProductDesc);
             m.SetString(usb, "DeviceKey", devKey);
-            m.SetString(std::string("ENUM\\USB\\VID_0D5A&PID_0213\\") + devKey, "Device", "VRKUSB");
-            m.SetString(Numbered("Wdm", k), "MatchingDeviceId", "USB\\VID_0D5A&PID_0213");
+            m.SetString(std::string(rows::kUsbEnum) + "\\" + devKey, "Device", "VRKUSB");
+            m.SetString(Numbered("Wdm", k), "MatchingDeviceId", rows::kHardwareId);
             m.SetString(Numbered("WDMMODEM", k), "MatchingDeviceId", "MDM\\VID_0D5A&PID_0213");
             m.SetString(Numbered("Modem", k), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
         } else {
@@ -162,9 +164,7 @@ inline std::string OemPath(const sim::Machine& m, int n)
 
 inline void BuildNt5(sim::Machine& m, const Nt5Machine& w)
 {
-    m.version = 0x08930005;
-    m.windowsDir = "C:\\WINNT";
-    m.systemDir = "C:\\WINNT\\system32";
+    win2000::SeedWindows2000(m);
     int copy = 0;
     for (int n = 0; n < kInstances; n += w.nStep, ++copy) {
         std::string text = InfLikeText(w.cbFile, 1000u + static_cast<unsigned>(n));

@@ -282,18 +282,15 @@ TEST_F(Removal, APathThatDoesNotFitIsSkippedNotCut)
 {
     const std::string w = "C:\\" + std::string(237, 'W'); // 240 characters
     m.windowsDir = w;
-    m.AddFile(w + "\\inf\\mdmvrk2u.inf");              // 257 characters: fits
-    m.AddFile(w + "\\inf\\Other\\vorlekvrkhpusb.inf"); // 269: does not
+    ASSERT_EQ(257u, Below(w, kF1).size()); // fits
+    ASSERT_EQ(269u, Below(w, kF4).size()); // does not
+    m.AddFile(Below(w, kF1));
+    m.AddFile(Below(w, kF4));
     Run();
     const Seq files = m.Calls({"DeleteFile"});
     const Seq expected = {
-        Del("C:\\WINDOWS\\SYSTEM\\sysfser.sys", false),
-        Del("C:\\WINDOWS\\SYSTEM\\sysfser.dll", false),
-        Del("C:\\WINDOWS\\SYSTEM\\sysfmapr.sys", false),
-        Del("C:\\WINDOWS\\SYSTEM\\sysfport.vxd", false),
-        Del(w + "\\inf\\vrkhpusb.inf", false),
-        Del(w + "\\inf\\mdmvrk2u.inf"),
-        Del(w + "\\inf\\mdmvrk2u.pnf", false),
+        Del(kF6, false),           Del(kF7, false),    Del(kF8, false),           Del(kF9, false),
+        Del(Below(w, kF3), false), Del(Below(w, kF1)), Del(Below(w, kF2), false),
     };
     EXPECT_EQ(expected, files);
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/fold.h"
+
 namespace sim
 {
 
@@ -43,8 +45,7 @@ std::string Fold(const std::string& s)
     for (size_t i = 0; i < r.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(r[i]);
         if (!LeadByte(r[i])) {
-            if (c >= 'A' && c <= 'Z')
-                r[i] = static_cast<char>(c - 'A' + 'a');
+            r[i] = fold::AZ(r[i]);
             continue;
         }
         if (++i == r.size())

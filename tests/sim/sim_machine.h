@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/windows_versions.h"
+
 namespace sim
 {
 
@@ -60,8 +62,8 @@ public:
     Machine();
 
     // --- What the host reports about the system.
-    DWORD version = 0xC0000A04; // Windows 98
-    UINT ansiCodePage = 932;    // Japanese; 1252 plays a Western Windows
+    DWORD version = winver::kWin98;
+    UINT ansiCodePage = 932; // Japanese; 1252 plays a Western Windows
     std::string windowsDir = "C:\\WINDOWS";
     std::string systemDir = "C:\\WINDOWS\\SYSTEM";
     bool windowsDirFails = false; // GetWindowsDirectory returns 0

@@ -56,7 +56,7 @@ TEST(SimMachine, DeleteTreeSays2OnlyOfAMissingKey)
          ERROR_ACCESS_DENIED,
          {"", "\\a", "\\a\\1", "\\b", "\\b\\1"}},
     };
-    for (DWORD version : {0x0A280105u, 0xC0000A04u})
+    for (DWORD version : {winver::kWinXp, winver::kWin98})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(version & 0x80000000 ? "98, " : "XP, ") + c.what);
             sim::Machine m;

@@ -36,6 +36,8 @@ const char kHardwareId[] = "USB\\VID_0D5A&PID_0213";
 
 // The product's files as the program builds them from C:\WINDOWS and
 // C:\WINDOWS\SYSTEM: the INF files F1 to F5 and the shared VxD stack F6 to F9.
+// On Windows 2000/XP, N3 and N4 are F3 and F1 below that Windows folder.
+const char kWindows[] = "C:\\WINDOWS";
 const char kF1[] = "C:\\WINDOWS\\inf\\mdmvrk2u.inf";
 const char kF2[] = "C:\\WINDOWS\\inf\\mdmvrk2u.pnf";
 const char kF3[] = "C:\\WINDOWS\\inf\\vrkhpusb.inf";
@@ -45,5 +47,12 @@ const char kF6[] = "C:\\WINDOWS\\SYSTEM\\sysfser.sys";
 const char kF7[] = "C:\\WINDOWS\\SYSTEM\\sysfser.dll";
 const char kF8[] = "C:\\WINDOWS\\SYSTEM\\sysfmapr.sys";
 const char kF9[] = "C:\\WINDOWS\\SYSTEM\\sysfport.vxd";
+
+// A file row below another Windows folder (its system folder windows\SYSTEM):
+// Below("C:\\WINNT", kF3) is C:\WINNT\inf\vrkhpusb.inf.
+inline std::string Below(const std::string& windows, const char* row)
+{
+    return windows + (row + sizeof(kWindows) - 1);
+}
 
 } // namespace rows

@@ -1,14 +1,13 @@
 // The tables of texts: the Japanese one as the Shift-JIS (code page 932)
-// bytes the ANSI calls must receive (tests/support/sjis_messages.h holds
-// them, encoded independently), the English one in ASCII, and which of them
-// a code page gets.
+// bytes the ANSI calls must receive (encoded independently, from the tests'
+// own table tests/support/box_texts.json), the English one in ASCII, and
+// which of them a code page gets.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/messages.h"
-#include "tests/support/english_messages.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/box_texts.h"
 
 namespace
 {

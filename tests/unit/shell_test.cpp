@@ -7,6 +7,7 @@
 
 #include "app/os_kind.h"
 #include "runtime/rt.h"
+#include "tests/support/windows_versions.h"
 
 namespace
 {
@@ -19,19 +20,19 @@ struct HostCase {
 
 // Packed values as the systems (and Wine's emulation of them) return them.
 const HostCase kHosts[] = {
-    {"Windows 95", 0xC0000004, OS_WIN9X},
+    {"Windows 95", winver::kWin95, OS_WIN9X},
     {"Windows 95 OSR2", 0xC3B60004, OS_WIN9X},
-    {"Windows 98", 0xC0000A04, OS_WIN9X},
+    {"Windows 98", winver::kWin98, OS_WIN9X},
     {"Windows 98 SE", 0xC8A20A04, OS_WIN9X},
-    {"Windows Me", 0xC0005A04, OS_WIN9X},
+    {"Windows Me", winver::kWinMe, OS_WIN9X},
     {"Win32s on Windows 3.1", 0x80000A03, OS_OTHER},
     {"Windows NT 3.51", 0x04210333, OS_OTHER},
-    {"Windows NT 4.0", 0x05650004, OS_OTHER},
-    {"Windows 2000", 0x08930005, OS_NT5},
-    {"Windows XP", 0x0A280105, OS_NT5},
+    {"Windows NT 4.0", winver::kNt4, OS_OTHER},
+    {"Windows 2000", winver::kWin2000, OS_NT5},
+    {"Windows XP", winver::kWinXp, OS_NT5},
     {"Windows Server 2003", 0x0ECE0205, OS_NT5},
     {"Windows Vista", 0x17700006, OS_OTHER},
-    {"Windows 10 without manifest", 0x23F00206, OS_OTHER},
+    {"Windows 10 without manifest", winver::kWin10NoManifest, OS_OTHER},
     {"Windows 10", 0x4A61000A, OS_OTHER},
     {"major 5 with bit 31 set", 0x80000005, OS_NT5},
     {"major 4, minor 90 without bit 31", 0x00005A04, OS_OTHER},
