@@ -85,7 +85,7 @@ public:
     bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
                          const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize]);
 
-    // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only;
+    // --- Detection (installation_win9x.cpp, installation_nt5.cpp). Each reads only;
     // DetectOnWin9x sets the flags and instance sets above afresh.
     DetectionVerdict DetectOnWin9x();
     // One pass over the OEM copies from number m_nNextOem on, appending to

@@ -17,11 +17,11 @@ public:
     CDeletionLog m_deletions;      // what the 95/98/Me removal tried to delete
     CLeftovers m_leftovers;        // what the removal found still there afterwards
 
-    // --- The census of adapters that share the VxD stack (census.cpp): true
+    // --- The census of adapters that share the VxD stack (removal.cpp): true
     // when a sibling of the product has an instance in the USB class.
     bool HasSiblingAdapters();
 
-    // --- Windows 95/98/Me (remove_win9x.cpp). Every deletion is noted in
+    // --- Windows 95/98/Me (removal_win9x.cpp). Every deletion is noted in
     // m_deletions; nothing is reported from here.
     // True when anything of the product is on the machine, given detection's
     // verdict: what detection found (any verdict but 0, or a class instance
@@ -37,7 +37,7 @@ public:
     // there goes to m_leftovers.
     void LookAgainOnWin9x() { m_deletions.LookAgain(m_leftovers); }
 
-    // --- Windows 2000/XP (remove_nt5.cpp): deletes the files of the removal
+    // --- Windows 2000/XP (removal_nt5.cpp): deletes the files of the removal
     // list, in passes while a detection pass fills every slot; every listed
     // file still there after its pass goes to m_leftovers.
     void RemoveOnNt5();
