@@ -7,7 +7,9 @@
 
 #include "../framework/rt.h"
 #include "name_scan.h"
+#include "presence.h"
 #include "probe.h"
+#include "row_path.h"
 
 namespace
 {

@@ -4,7 +4,9 @@
 
 #include "../framework/rt.h"
 #include "match.h"
+#include "presence.h"
 #include "probe.h"
+#include "row_path.h"
 
 namespace
 {
@@ -23,13 +25,13 @@ bool WindowsFileExists(const char* pszWindowsDir, const fp::FileRow& row)
 // True when the enumerated device that a DeviceKey names is driven by the
 // VxD stack ("VRKUSB..."). A DeviceKey too long for the device's path names
 // no key: a truncated path could reach another device.
-bool DeviceIsOnVxdStack(CInstallation& inst, const char* pszDeviceKey)
+bool DeviceIsOnVxdStack(const char* pszDeviceKey)
 {
     char szDevicePath[kPathBufferSize];
     char szValue[kPathBufferSize];
     if (RtFormat(szDevicePath, sizeof(szDevicePath), fp::K5_UsbDevice, pszDeviceKey) < 0)
         return false;
-    return inst.ReadMachineValue(szDevicePath, fp::V_Device, szValue, fp::ProbeDefault) &&
+    return ReadMachineValue(szDevicePath, fp::V_Device, szValue, fp::ProbeDefault) &&
            ValueMatches(szValue, fp::A2_VxdDevice);
 }
 
@@ -85,7 +87,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
             bits |= VERDICT_NO_DEVICE_KEY;
         } else if (usb == PROBE_BOTH_READ) {
             m_usbInstances.Add(k);
-            if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
+            if (DeviceIsOnVxdStack(m_szDeviceKey)) {
                 bits |= VERDICT_FOUND;
                 m_bVxdInstall = true;
             }

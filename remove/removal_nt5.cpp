@@ -8,7 +8,8 @@
 // passes are at most two, however many deletions fail.
 #include "removal.h"
 
-#include "../detect/probe.h"
+#include "../detect/presence.h"
+#include "../detect/row_path.h"
 #include "deletion.h"
 
 namespace

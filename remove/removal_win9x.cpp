@@ -7,7 +7,9 @@
 #include "removal.h"
 
 #include "../detect/match.h"
+#include "../detect/presence.h"
 #include "../detect/probe.h"
+#include "../detect/row_path.h"
 #include "deletion.h"
 
 namespace
@@ -42,7 +44,7 @@ void DeleteInstanceIfMatches(CRemoval& removal, const char* pszClassKeyFormat, i
                              const char* pszValueName, const fp::ExpectedText& e)
 {
     char szKeyPath[kPathBufferSize];
-    if (removal.m_installation.InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
+    if (InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
         DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
 }
 
@@ -129,7 +131,7 @@ bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
         return true;
     // Detection does not read the modem class: it is read last, up to the
     // first instance of the product's, and only when its key is there.
-    if (!m_installation.ClassKeyPresent(fp::K4_ModemClass))
+    if (!ClassKeyPresent(fp::K4_ModemClass))
         return false;
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
         if (ModemInstanceIsProducts(k))
@@ -171,7 +173,7 @@ void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
     }
     // A modem instance the other sequence's scan has tried is not probed
     // again: each key is tried once in a run.
-    const bool bModemClass = m_installation.ClassKeyPresent(fp::K4_ModemClass);
+    const bool bModemClass = ClassKeyPresent(fp::K4_ModemClass);
     for (int k = fp::kFirstInstance; bModemClass && k <= fp::kLastInstance; ++k)
         if (!m_deletions.KeyTried(fp::K4_ModemClass, k))
             DeleteInstanceIfMatches(*this, fp::K4_ModemClass, k, fp::V_MatchingDeviceId,
@@ -211,13 +213,13 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
     // driver and came from the product's INF: a sibling's modem has the same
     // port driver and its own INF. InfPath is read only after PortDriver
     // matched, and an instance the WDM sequence's scan tried is passed by.
-    const bool bModemClass = m_installation.ClassKeyPresent(fp::K4_ModemClass);
+    const bool bModemClass = ClassKeyPresent(fp::K4_ModemClass);
     for (int k = fp::kFirstInstance; bModemClass && k <= fp::kLastInstance; ++k) {
         if (m_deletions.KeyTried(fp::K4_ModemClass, k))
             continue;
-        if (m_installation.ProbeInstanceThen(fp::K4_ModemClass, k, fp::V_PortDriver,
-                                             fp::A5_VxdPortDriver, fp::V_InfPath, szKeyPath,
-                                             szPortDriver, szInfPath) == PROBE_BOTH_READ &&
+        if (ProbeInstanceThen(fp::K4_ModemClass, k, fp::V_PortDriver, fp::A5_VxdPortDriver,
+                              fp::V_InfPath, szKeyPath, szPortDriver,
+                              szInfPath) == PROBE_BOTH_READ &&
             ValueMatches(szInfPath, fp::A6_ModemInf))
             DeleteInstance(*this, fp::K4_ModemClass, k, szKeyPath);
     }

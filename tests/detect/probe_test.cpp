@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
 #include "detect/footprint.h"
 #include "detect/match.h"
 #include "detect/probe.h"
+#include "detect/row_path.h"
 #include "tests/support/product_rows.h"
 #include "tests/detect/detect_support.h"
 #include "tests/support/guarded.h"
@@ -26,7 +26,6 @@ class Probe : public testing::Test
 protected:
     Probe() : scope_(m) {}
     sim::Machine m;
-    CInstallation inst;
 
 private:
     sim::Scope scope_;
@@ -72,7 +71,7 @@ TEST_F(Probe, GivesExactlyTheStoredBytesAsText)
         m.SetValue(kKey, "V", c.type, c.bytes);
         GuardedBuffer buf(kPathBufferSize, stale);
         m.ClearRecord();
-        EXPECT_EQ(c.read, inst.ReadMachineValue(kKey, "V", buf.chars(), "NO"));
+        EXPECT_EQ(c.read, ReadMachineValue(kKey, "V", buf.chars(), "NO"));
         EXPECT_EQ(c.text, std::string(buf.chars(), strnlen(buf.chars(), buf.size())));
         EXPECT_LT(strnlen(buf.chars(), buf.size()), buf.size()) << "the text ends in the buffer";
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -105,7 +104,7 @@ TEST_F(Probe, WhatCannotBeReadLeavesTheDefault)
         char buf[kPathBufferSize];
         std::memset(buf, 'Z', sizeof(buf));
         m.ClearRecord();
-        EXPECT_FALSE(inst.ReadMachineValue(c.key, "V", buf, "NO"));
+        EXPECT_FALSE(ReadMachineValue(c.key, "V", buf, "NO"));
         EXPECT_STREQ("NO", buf);
         EXPECT_EQ(c.record, m.Calls(calls));
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -118,10 +117,10 @@ TEST_F(Probe, ClassInstanceIsNumberedWithFourDigits)
     m.SetString("System\\CurrentControlSet\\Services\\Class\\Usb\\5", "DriverDesc", "bare");
     char path[kPathBufferSize];
     char value[kPathBufferSize];
-    EXPECT_TRUE(inst.ProbeClassInstance(fp::K1_UsbClass, 5, "DriverDesc", path, value));
+    EXPECT_TRUE(ProbeClassInstance(fp::K1_UsbClass, 5, "DriverDesc", path, value));
     EXPECT_STREQ("System\\CurrentControlSet\\Services\\Class\\Usb\\0005", path);
     EXPECT_STREQ("five", value);
-    EXPECT_FALSE(inst.ProbeClassInstance(fp::K1_UsbClass, 255, "DriverDesc", path, value));
+    EXPECT_FALSE(ProbeClassInstance(fp::K1_UsbClass, 255, "DriverDesc", path, value));
     EXPECT_STREQ("System\\CurrentControlSet\\Services\\Class\\Usb\\0255", path);
     EXPECT_STREQ("NO", value);
 }
@@ -135,7 +134,7 @@ TEST_F(Probe, ClassKeyThatDoesNotFitIsNotOpened)
     char path[kPathBufferSize];
     char value[kPathBufferSize];
     m.ClearRecord();
-    EXPECT_FALSE(inst.ProbeClassInstance(format.c_str(), 1, "V", path, value));
+    EXPECT_FALSE(ProbeClassInstance(format.c_str(), 1, "V", path, value));
     EXPECT_STREQ("NO", value);
     EXPECT_TRUE(m.ops.empty()) << m.ops.front().Render();
 }
