@@ -11,10 +11,6 @@
 namespace
 {
 
-// The INF files that mark an installation, in the order they are probed.
-const fp::FileRow* const kInfFiles[] = {&fp::F3_UsbInf, &fp::F4_UsbInfCopyAsProbed,
-                                        &fp::F1_ModemInf, &fp::F2_ModemPnf};
-
 bool WindowsFileExists(const char* pszWindowsDir, const fp::FileRow& row)
 {
     const RowDirectories dirs = {pszWindowsDir, NULL};
@@ -116,8 +112,10 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     // without looking at any file.
     if (bits != VERDICT_FOUND || !HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir))
         return bits;
-    for (unsigned i = 0; i < sizeof(kInfFiles) / sizeof(kInfFiles[0]); ++i)
-        if (WindowsFileExists(szWindowsDir, *kInfFiles[i]))
+    // Every INF file that marks an installation is looked at.
+    for (unsigned i = 0; i < fp::kFileRows; ++i)
+        if ((fp::FileRows[i].groups & fp::GROUP_WIN9X_INF) != 0 &&
+            WindowsFileExists(szWindowsDir, fp::FileRows[i]))
             bits |= VERDICT_INF_PRESENT;
     return bits;
 }

@@ -25,3 +25,16 @@ bool FilePresent(const char* pszPath)
     DWORD dwAttributes;
     return LookAtFile(pszPath, &dwAttributes) == FILE_THERE;
 }
+
+bool AnyRowPresent(unsigned groups, const RowDirectories& dirs)
+{
+    char szPath[kPathBufferSize];
+    for (unsigned i = 0; i < fp::kFileRows; ++i)
+        if ((fp::FileRows[i].groups & groups) != 0 && PrintRowPath(szPath, dirs, fp::FileRows[i]) &&
+            FilePresent(szPath))
+            return true;
+    for (unsigned i = 0; i < fp::kKeyRows; ++i)
+        if ((fp::KeyRows[i].groups & groups) != 0 && KeyPresent(fp::KeyRows[i].path))
+            return true;
+    return false;
+}

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "row_path.h"
+
 // True unless opening the key under HKEY_LOCAL_MACHINE answers "not found":
 // a key that cannot be opened for another reason is there all the same. The
 // handle, if any, is closed at once.
@@ -25,3 +27,8 @@ FileLook LookAtFile(const char* pszPath, DWORD* pdwAttributes);
 
 // True when LookAtFile finds the product's file there.
 bool FilePresent(const char* pszPath);
+
+// True when a file or key row of the given groups (RowGroup bits) is there:
+// its files in FileRows's order, then its keys in KeyRows's, up to the
+// first one found.
+bool AnyRowPresent(unsigned groups, const RowDirectories& dirs);

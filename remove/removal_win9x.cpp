@@ -32,6 +32,18 @@ void DeleteKey(CRemoval& removal, const char* pszPath)
         removal.m_deletions.NoteKey(pszPath, -1, HostRegDeleteTree(pszPath));
 }
 
+// Deletes the file and key rows of the given groups, files first, each in
+// its table's order.
+void DeleteRows(CRemoval& removal, const RowDirectories& dirs, unsigned groups)
+{
+    for (unsigned i = 0; i < fp::kFileRows; ++i)
+        if ((fp::FileRows[i].groups & groups) != 0)
+            DeleteRowFile(removal, dirs, fp::FileRows[i]);
+    for (unsigned i = 0; i < fp::kKeyRows; ++i)
+        if ((fp::KeyRows[i].groups & groups) != 0)
+            DeleteKey(removal, fp::KeyRows[i].path);
+}
+
 // Deletes instance k of a device class when the value names the product.
 // Instances are addressed by number, so a deletion leaves the numbers of the
 // others as they were and the scan goes on undisturbed.
@@ -57,23 +69,6 @@ void DeleteInstanceIfFound(CRemoval& removal, const char* pszClassKeyFormat, int
     char szKeyPath[kPathBufferSize];
     if (found.Has(k) && PrintInstanceKey(szKeyPath, pszClassKeyFormat, k))
         DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
-}
-
-bool AnyFileRemains(const RowDirectories& dirs, const fp::FileRow* const* apRows, unsigned nRows)
-{
-    char szPath[kPathBufferSize];
-    for (unsigned i = 0; i < nRows; ++i)
-        if (PrintRowPath(szPath, dirs, *apRows[i]) && FilePresent(szPath))
-            return true;
-    return false;
-}
-
-bool AnyKeyRemains(const char* const* apKeys, unsigned nKeys)
-{
-    for (unsigned i = 0; i < nKeys; ++i)
-        if (KeyPresent(apKeys[i]))
-            return true;
-    return false;
 }
 
 // True when instance k of the modem class is one that a removal sequence
@@ -107,27 +102,14 @@ bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
     // The product's own INF files make Windows set the adapter up again when
     // it is plugged in, and its enumerator keys are what Windows set up; the
     // shared stack is the product's to remove only when no sibling runs on it.
-    static const fp::FileRow* const apOwnFiles[] = {&fp::F1_ModemInf, &fp::F2_ModemPnf,
-                                                    &fp::F3_UsbInf, &fp::F4_UsbInfCopy,
-                                                    &fp::F5_ModemInfCopy};
-    static const char* const apOwnKeys[] = {fp::K6_UsbEnum, fp::K7_UsbModemEnum,
-                                            fp::K8_WdmModemEnum};
-    static const fp::FileRow* const apSharedFiles[] = {
-        &fp::F6_SharedSerialDriver, &fp::F7_SharedSerialLibrary, &fp::F8_SharedMapperDriver,
-        &fp::F9_SharedPortDriver};
-    static const char* const apSharedKeys[] = {fp::K9_MapsysService};
-
     char szWindows[kPathBufferSize];
     char szSystem[kPathBufferSize];
     const RowDirectories dirs = {
         HostTakeDirectory(HostGetWindowsDirectory, szWindows) ? szWindows : NULL,
         HostTakeDirectory(HostGetSystemDirectory, szSystem) ? szSystem : NULL};
-    if (AnyFileRemains(dirs, apOwnFiles, sizeof(apOwnFiles) / sizeof(apOwnFiles[0])) ||
-        AnyKeyRemains(apOwnKeys, sizeof(apOwnKeys) / sizeof(apOwnKeys[0])))
+    if (AnyRowPresent(fp::kOwnRows, dirs))
         return true;
-    if ((AnyFileRemains(dirs, apSharedFiles, sizeof(apSharedFiles) / sizeof(apSharedFiles[0])) ||
-         AnyKeyRemains(apSharedKeys, sizeof(apSharedKeys) / sizeof(apSharedKeys[0]))) &&
-        !HasSiblingAdapters())
+    if (AnyRowPresent(fp::GROUP_SHARED, dirs) && !HasSiblingAdapters())
         return true;
     // Detection does not read the modem class: it is read last, up to the
     // first instance of the product's, and only when its key is there.
@@ -162,10 +144,7 @@ void CRemoval::RemoveOnWin9x()
 void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
 {
     const RowDirectories dirs = {pszWindowsDir, NULL};
-    DeleteRowFile(*this, dirs, fp::F4_UsbInfCopy);
-    DeleteRowFile(*this, dirs, fp::F5_ModemInfCopy);
-    DeleteKey(*this, fp::K6_UsbEnum);
-    DeleteKey(*this, fp::K8_WdmModemEnum);
+    DeleteRows(*this, dirs, fp::GROUP_WDM);
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         DeleteInstanceIfFound(*this, fp::K2_WdmClass, k, m_installation.m_wdmInstances);
@@ -190,19 +169,9 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
         char szSystem[kPathBufferSize];
         if (HostTakeDirectory(HostGetSystemDirectory, szSystem))
             dirs.pszSystem = szSystem;
-        DeleteRowFile(*this, dirs, fp::F6_SharedSerialDriver);
-        DeleteRowFile(*this, dirs, fp::F7_SharedSerialLibrary);
-        DeleteRowFile(*this, dirs, fp::F8_SharedMapperDriver);
-        DeleteRowFile(*this, dirs, fp::F9_SharedPortDriver);
-        DeleteKey(*this, fp::K9_MapsysService);
+        DeleteRows(*this, dirs, fp::GROUP_SHARED);
     }
-
-    DeleteRowFile(*this, dirs, fp::F3_UsbInf);
-    DeleteRowFile(*this, dirs, fp::F4_UsbInfCopy);
-    DeleteRowFile(*this, dirs, fp::F1_ModemInf);
-    DeleteRowFile(*this, dirs, fp::F2_ModemPnf);
-    DeleteKey(*this, fp::K6_UsbEnum);
-    DeleteKey(*this, fp::K7_UsbModemEnum);
+    DeleteRows(*this, dirs, fp::GROUP_VXD);
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
         DeleteInstanceIfFound(*this, fp::K1_UsbClass, k, m_installation.m_usbInstances);
