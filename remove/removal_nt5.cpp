@@ -1,15 +1,15 @@
-// Removal on Windows 2000 and later NT 5.x: the files of the removal list
-// that detection filled, in slot order. The list has 260 slots and each
-// matching OEM copy takes two, so a machine with more copies than fit is
-// cleared in passes: when detection stopped at a full list, the list is
-// emptied, and detection goes on from the OEM number after the last one it
-// listed, until a pass has scanned them all and the product's own INF
-// files. Each file is listed, deleted and looked at once in a run, so the
-// passes are at most two, however many deletions fail.
+// Removal on Windows 2000 and later NT 5.x, in passes: a detection pass
+// fills the removal list, whose files are deleted in slot order and looked
+// at again. The list has 260 slots and each matching OEM copy takes two, so
+// a machine with more copies than fit is cleared in several: when detection
+// stopped at a full list, the list is emptied, and the next pass goes on from
+// the OEM number after the last one listed, until a pass has scanned them
+// all and the product's own INF files. Each file is listed, deleted and
+// looked at once in a run, so the passes are at most two, however many
+// deletions fail. Every pass is started here, the first one too.
 #include "removal.h"
 
 #include "../detect/presence.h"
-#include "../detect/row_path.h"
 #include "deletion.h"
 
 namespace
@@ -36,15 +36,21 @@ void NoteListedFilesLeft(const CRemovalList& list, CLeftovers& left)
 
 } // namespace
 
+DetectionVerdict CRemoval::DetectPassOnNt5()
+{
+    // Each pass starts on an empty list: what it holds, this pass found.
+    m_installation.m_removalList.Clear();
+    return m_installation.DetectOnNt5();
+}
+
 void CRemoval::RemoveOnNt5()
 {
-    CRemovalList& list = m_installation.m_removalList;
+    const CRemovalList& list = m_installation.m_removalList;
     for (;;) {
         DeleteListedFiles(list);
         NoteListedFilesLeft(list, m_leftovers);
         if (m_installation.m_nNextOem == kOemScanDone)
             return;
-        list.Clear();
-        m_installation.DetectOnNt5();
+        DetectPassOnNt5();
     }
 }

@@ -6,7 +6,6 @@
 // deletions need is offered by the flow.
 #include "removal.h"
 
-#include "../detect/match.h"
 #include "../detect/presence.h"
 #include "../detect/probe.h"
 #include "../detect/row_path.h"
@@ -52,14 +51,6 @@ void DeleteInstance(CRemoval& removal, const char* pszClassKeyFormat, int k, con
     removal.m_deletions.NoteKey(pszClassKeyFormat, k, HostRegDeleteTree(pszKeyPath));
 }
 
-void DeleteInstanceIfMatches(CRemoval& removal, const char* pszClassKeyFormat, int k,
-                             const char* pszValueName, const fp::ExpectedText& e)
-{
-    char szKeyPath[kPathBufferSize];
-    if (InstanceMatches(pszClassKeyFormat, k, pszValueName, e, szKeyPath))
-        DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
-}
-
 // Deletes instance k of a device class when detection found it naming the
 // product: detection probed every instance of the class with the very test
 // the removal would apply, and nothing since has changed it but deletions.
@@ -71,55 +62,27 @@ void DeleteInstanceIfFound(CRemoval& removal, const char* pszClassKeyFormat, int
         DeleteInstance(removal, pszClassKeyFormat, k, szKeyPath);
 }
 
-// True when instance k of the modem class is one that a removal sequence
-// deletes: the VxD stack's modem from the product's INF, or the WDM modem's.
-// Both tests in one open.
-bool ModemInstanceIsProducts(int k)
+// Deletes each instance of the modem class that test takes for the
+// product's. An instance the other sequence's scan tried, or could not open,
+// is passed by: each key is tried once in a run, and the run's deletions
+// make no key appear that could not be opened before.
+void DeleteModemInstances(CRemoval& removal, InstanceTest test)
 {
-    char szKeyPath[kPathBufferSize];
-    HKEY hKey;
-    if (!PrintInstanceKey(szKeyPath, fp::K4_ModemClass, k) ||
-        HostRegOpenKey(szKeyPath, &hKey) != ERROR_SUCCESS)
-        return false;
-    const bool bProducts = (KeyValueMatches(hKey, fp::V_PortDriver, fp::A5_VxdPortDriver) &&
-                            KeyValueMatches(hKey, fp::V_InfPath, fp::A6_ModemInf)) ||
-                           KeyValueMatches(hKey, fp::V_MatchingDeviceId, fp::A4_WdmModemHardwareId);
-    HostRegCloseKey(hKey);
-    return bProducts;
+    if (!ClassKeyPresent(fp::K4_ModemClass))
+        return;
+    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
+        if (removal.m_deletions.KeyTried(fp::K4_ModemClass, k) || removal.m_modemUnopened.Has(k))
+            continue;
+        char szKeyPath[kPathBufferSize];
+        const InstanceLook look = TestClassInstance(fp::K4_ModemClass, k, test, szKeyPath);
+        if (look == INSTANCE_NOT_OPENED)
+            removal.m_modemUnopened.Add(k);
+        else if (look == INSTANCE_PRODUCTS)
+            DeleteInstance(removal, fp::K4_ModemClass, k, szKeyPath);
+    }
 }
 
 } // namespace
-
-bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
-{
-    // Every verdict but 0 is the product, 0x02 included, and so is every
-    // class instance of it that the removal would delete, whatever is left
-    // of the rest: one that a run before could not delete and named, or a
-    // USB class instance whose device Device Manager removed (detection
-    // gives that no bit; one in the WDM or WDM modem class gives 0x01).
-    if (v != 0 || !m_installation.m_usbInstances.IsEmpty())
-        return true;
-    // The product's own INF files make Windows set the adapter up again when
-    // it is plugged in, and its enumerator keys are what Windows set up; the
-    // shared stack is the product's to remove only when no sibling runs on it.
-    char szWindows[kPathBufferSize];
-    char szSystem[kPathBufferSize];
-    const RowDirectories dirs = {
-        HostTakeDirectory(HostGetWindowsDirectory, szWindows) ? szWindows : NULL,
-        HostTakeDirectory(HostGetSystemDirectory, szSystem) ? szSystem : NULL};
-    if (AnyRowPresent(fp::kOwnRows, dirs))
-        return true;
-    if (AnyRowPresent(fp::GROUP_SHARED, dirs) && !HasSiblingAdapters())
-        return true;
-    // Detection does not read the modem class: it is read last, up to the
-    // first instance of the product's, and only when its key is there.
-    if (!ClassKeyPresent(fp::K4_ModemClass))
-        return false;
-    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
-        if (ModemInstanceIsProducts(k))
-            return true;
-    return false;
-}
 
 void CRemoval::RemoveOnWin9x()
 {
@@ -150,13 +113,7 @@ void CRemoval::RemoveWdmFlavour(const char* pszWindowsDir)
         DeleteInstanceIfFound(*this, fp::K2_WdmClass, k, m_installation.m_wdmInstances);
         DeleteInstanceIfFound(*this, fp::K3_WdmModemClass, k, m_installation.m_wdmModemInstances);
     }
-    // A modem instance the other sequence's scan has tried is not probed
-    // again: each key is tried once in a run.
-    const bool bModemClass = ClassKeyPresent(fp::K4_ModemClass);
-    for (int k = fp::kFirstInstance; bModemClass && k <= fp::kLastInstance; ++k)
-        if (!m_deletions.KeyTried(fp::K4_ModemClass, k))
-            DeleteInstanceIfMatches(*this, fp::K4_ModemClass, k, fp::V_MatchingDeviceId,
-                                    fp::A4_WdmModemHardwareId);
+    DeleteModemInstances(*this, IsWdmModem);
 }
 
 void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
@@ -175,21 +132,5 @@ void CRemoval::RemoveVxdFlavour(const char* pszWindowsDir)
 
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
         DeleteInstanceIfFound(*this, fp::K1_UsbClass, k, m_installation.m_usbInstances);
-    char szKeyPath[kPathBufferSize];
-    char szPortDriver[kPathBufferSize];
-    char szInfPath[kPathBufferSize];
-    // A modem instance is the product's only when it runs on the shared port
-    // driver and came from the product's INF: a sibling's modem has the same
-    // port driver and its own INF. InfPath is read only after PortDriver
-    // matched, and an instance the WDM sequence's scan tried is passed by.
-    const bool bModemClass = ClassKeyPresent(fp::K4_ModemClass);
-    for (int k = fp::kFirstInstance; bModemClass && k <= fp::kLastInstance; ++k) {
-        if (m_deletions.KeyTried(fp::K4_ModemClass, k))
-            continue;
-        if (ProbeInstanceThen(fp::K4_ModemClass, k, fp::V_PortDriver, fp::A5_VxdPortDriver,
-                              fp::V_InfPath, szKeyPath, szPortDriver,
-                              szInfPath) == PROBE_BOTH_READ &&
-            ValueMatches(szInfPath, fp::A6_ModemInf))
-            DeleteInstance(*this, fp::K4_ModemClass, k, szKeyPath);
-    }
+    DeleteModemInstances(*this, IsVxdStackModem);
 }

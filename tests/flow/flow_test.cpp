@@ -783,15 +783,16 @@ TEST(OnOK, RestartFollowsTheAnswer)
     EXPECT_EQ("RequestRestart", m.ops.back().call) << "nothing runs after the restart request";
 }
 
-// The ops between the removal's last scan (of the modem class, up to
-// instance 0255) and the closing of the dialog, rendered.
+// The ops between the removal's last probe of a value (the second modem
+// class scan's last open instance, closed right after it) and the closing
+// of the dialog, rendered: the second scan opens no instance the first
+// could not open, and the look opens keys but reads no value.
 Seq LooksAfterTheRemoval(const sim::Machine& m)
 {
-    const std::string lastInstance = Instance(kModemClass, 255);
     size_t first = 0, close = m.ops.size();
     for (size_t i = 0; i < m.ops.size(); ++i) {
-        if (m.ops[i].path == lastInstance)
-            first = i + 1;
+        if (m.ops[i].call == "RegQueryValue")
+            first = i + 2;
         if (m.ops[i].call == "CloseDialog" && close == m.ops.size())
             close = i;
     }

@@ -205,6 +205,43 @@ TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
     }
 }
 
+// Both sequences scan the modem class, each with its own test; a number the
+// first scan could not open (none there, or access denied) is not opened by
+// the second, whichever goes first. On a machine of 16 modem instances the
+// 240 numbers above them are opened once.
+TEST(RemovalModemInstances, ANumberTheFirstScanCouldNotOpenIsNotOpenedAgain)
+{
+    for (bool vxdFirst : {false, true}) {
+        SCOPED_TRACE(vxdFirst ? "VxD first" : "WDM first");
+        sim::Machine m;
+        sim::Scope scope(m);
+        for (int k = 0; k < 16; ++k)
+            m.SetString(Instance(kModemClass, k), "PortDriver", "serialui.vxd");
+        m.SetString(Instance(kModemClass, 3), "PortDriver", "sysfport.vxd");
+        m.SetString(Instance(kModemClass, 3), "InfPath", "MDMVRK2U.INF");
+        m.SetString(Instance(kModemClass, 7), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
+        m.DenyKey(Instance(kModemClass, 9));
+        CInstallation installation;
+        installation.m_bVxdInstall = vxdFirst;
+        CRemoval removal(installation);
+        removal.RemoveOnWin9x();
+        EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 3)));
+        EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 7)));
+        EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 9)));
+        for (int k = 0; k <= 255; ++k) {
+            size_t opens = 0;
+            for (const sim::Op& op : m.ops)
+                opens += op.call == "RegOpenKey" && op.path == Instance(kModemClass, k);
+            // A bystander is opened by both scans; the product's by the
+            // scan that takes it, and by the other only when that comes first.
+            size_t expected = k >= 16 || k == 9 ? 1 : 2;
+            if ((k == 3 && vxdFirst) || (k == 7 && !vxdFirst))
+                expected = 1;
+            EXPECT_EQ(expected, opens) << Instance(kModemClass, k);
+        }
+    }
+}
+
 // Nothing of the product left: every step of both sequences is still tried
 // once, in order, and nothing is reported; the class scans that detection
 // found nothing for are not run again.
