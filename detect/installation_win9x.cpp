@@ -83,7 +83,9 @@ DetectionVerdict CInstallation::DetectOnWin9x()
             bits |= VERDICT_NO_DEVICE_KEY;
         } else if (usb == PROBE_BOTH_READ) {
             m_usbInstances.Add(k);
-            if (DeviceIsOnVxdStack(m_szDeviceKey)) {
+            // One device on the VRKUSB stack decides the flavour: another
+            // device key read would change neither the verdict nor a flag.
+            if (!m_bVxdInstall && DeviceIsOnVxdStack(m_szDeviceKey)) {
                 bits |= VERDICT_FOUND;
                 m_bVxdInstall = true;
             }
