@@ -276,20 +276,14 @@ TEST_F(Removal, FailuresOnTheWayDoNotStopTheSequence)
     Run();
     // The shared stack and the product's own files and keys, each step with
     // its own outcome; the class instances go as on any machine.
-    const Seq steps = Join({ReadOnlyKept(kF6),
-                            ReadOnlyDeleted(kF7),
-                            {
-                                Del(kF8, false),
-                                Del(kF9),
-                                Tree(kMapsys, ERROR_ACCESS_DENIED),
-                                Del(kF3),
-                                Del(kF4, false),
-                                Del(kF1),
-                                Del(kF2),
-                                Tree(kUsbEnum, ERROR_ACCESS_DENIED),
-                                Tree(kUsbModemEnum),
-                            }});
-    const Seq expected = Join({steps, VxdInstanceRemoval(), WdmSequenceAfterVxd()});
+    Seq expected = Join({SharedStackRemoval(), VxdFileAndEnumRemoval(), VxdInstanceRemoval(),
+                         WdmSequenceAfterVxd()});
+    expected = Replace(expected, Del(kF6), ReadOnlyKept(kF6));
+    expected = Replace(expected, Del(kF7), ReadOnlyDeleted(kF7));
+    expected = Replace(expected, Del(kF8), Del(kF8, false));
+    expected = Replace(expected, Tree(kMapsys), Tree(kMapsys, ERROR_ACCESS_DENIED));
+    expected = Replace(expected, Del(kF4), Del(kF4, false));
+    expected = Replace(expected, Tree(kUsbEnum), Tree(kUsbEnum, ERROR_ACCESS_DENIED));
     EXPECT_EQ(expected, m.Writes());
     ASSERT_TRUE(m.FileExists(kF6));
     EXPECT_TRUE(m.FindFile(kF6)->readOnly) << "read-only again after its deletion failed";
@@ -323,15 +317,12 @@ TEST_F(Removal, APathThatDoesNotFitIsSkippedNotCut)
     m.AddFile(w + "\\inf\\Other\\vorlekvrkhpusb.inf"); // 269: does not
     Run();
     const Seq files = m.Calls({"DeleteFile"});
-    const Seq expected = {
-        Del("C:\\WINDOWS\\SYSTEM\\sysfser.sys", false),
-        Del("C:\\WINDOWS\\SYSTEM\\sysfser.dll", false),
-        Del("C:\\WINDOWS\\SYSTEM\\sysfmapr.sys", false),
-        Del("C:\\WINDOWS\\SYSTEM\\sysfport.vxd", false),
-        Del(w + "\\inf\\vrkhpusb.inf", false),
-        Del(w + "\\inf\\mdmvrk2u.inf"),
-        Del(w + "\\inf\\mdmvrk2u.pnf", false),
-    };
+    Seq expected;
+    for (const std::string& f : kSharedFiles)
+        expected.push_back(Del(f, false));
+    expected.insert(expected.end(),
+                    {Del(w + "\\inf\\vrkhpusb.inf", false), Del(w + "\\inf\\mdmvrk2u.inf"),
+                     Del(w + "\\inf\\mdmvrk2u.pnf", false)});
     EXPECT_EQ(expected, files);
 }
 
