@@ -1,5 +1,5 @@
 // The dialog's shell: construction, initialisation, painting when minimised
-// and "いいえ". The "はい" flow is in flow.cpp.
+// and "いいえ". The "はい" flow is in uninst_dlg_flow.cpp.
 #include "uninst_dlg.h"
 
 #include "../host/host.h"

@@ -1,7 +1,7 @@
 // The confirmation dialog. It owns the run: the installation that detection
 // finds (detect/installation.h) and the removal that takes it apart
 // (remove/removal.h) live as long as the dialog does, and "はい" (OnOK,
-// flow.cpp) drives them.
+// uninst_dlg_flow.cpp) drives them.
 #pragma once
 
 #include "../framework/framework.h"
@@ -24,12 +24,12 @@ public:
     CRemoval m_removal;           // takes it apart, and keeps what it tried and left
     bool m_bWorking;              // "はい" has started the work: a second IDOK does nothing
 
-    // --- Framework overrides (uninst_dlg.cpp, flow.cpp).
+    // --- Framework overrides (uninst_dlg.cpp, uninst_dlg_flow.cpp).
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
 
-    // --- The "はい" flow (flow.cpp): one sequence per line of Windows.
+    // --- The "はい" flow (uninst_dlg_flow.cpp): one sequence per line of Windows.
     DetectionVerdict DetectInstallation();
     static bool IsInstalledVerdict(DetectionVerdict v);
     void FinishOnWin9x(DetectionVerdict v);

@@ -41,17 +41,19 @@ const ExpectedText A6_ModemInf = Expect("MDMVRK2U.INF");
 const char InfDir[] = "\\inf";
 
 // Declared with kFileRows entries: a row more or less here does not compile.
+// In the order the sequences delete them: the VxD sequence F3, F4, F1, F2,
+// the WDM sequence F4 and F5, the shared stack F6 to F9.
 const FileRow FileRows[] = {
-    {WINDOWS_DIR, InfDir, "\\mdmvrk2u.inf"},
-    {WINDOWS_DIR, InfDir, "\\mdmvrk2u.pnf"},
-    {WINDOWS_DIR, InfDir, "\\vrkhpusb.inf"},
-    {WINDOWS_DIR, "\\inf\\Other", "\\vorlekvrkhpusb.inf"},
-    {WINDOWS_DIR, "\\inf\\other", "\\vorlekvrkhpusb.inf"},
-    {WINDOWS_DIR, "\\inf\\Other", "\\vorlekMdmvrk2u.inf"},
-    {SYSTEM_DIR, "", "\\sysfser.sys"},
-    {SYSTEM_DIR, "", "\\sysfser.dll"},
-    {SYSTEM_DIR, "", "\\sysfmapr.sys"},
-    {SYSTEM_DIR, "", "\\sysfport.vxd"},
+    {WINDOWS_DIR, GROUP_VXD | GROUP_WIN9X_INF | GROUP_NT5_INF, InfDir, "\\vrkhpusb.inf"},
+    {WINDOWS_DIR, GROUP_VXD | GROUP_WDM, "\\inf\\Other", "\\vorlekvrkhpusb.inf"},
+    {WINDOWS_DIR, GROUP_WIN9X_INF, "\\inf\\other", "\\vorlekvrkhpusb.inf"},
+    {WINDOWS_DIR, GROUP_VXD | GROUP_WIN9X_INF | GROUP_NT5_INF, InfDir, "\\mdmvrk2u.inf"},
+    {WINDOWS_DIR, GROUP_VXD | GROUP_WIN9X_INF, InfDir, "\\mdmvrk2u.pnf"},
+    {WINDOWS_DIR, GROUP_WDM, "\\inf\\Other", "\\vorlekMdmvrk2u.inf"},
+    {SYSTEM_DIR, GROUP_SHARED, "", "\\sysfser.sys"},
+    {SYSTEM_DIR, GROUP_SHARED, "", "\\sysfser.dll"},
+    {SYSTEM_DIR, GROUP_SHARED, "", "\\sysfmapr.sys"},
+    {SYSTEM_DIR, GROUP_SHARED, "", "\\sysfport.vxd"},
 };
 static_assert(sizeof(FileRows) / sizeof(FileRows[0]) == kFileRows, "one entry per file row");
 
@@ -65,6 +67,16 @@ const FileRow& F6_SharedSerialDriver = FileRows[ROW_F6_SHARED_SERIAL_DRIVER];
 const FileRow& F7_SharedSerialLibrary = FileRows[ROW_F7_SHARED_SERIAL_LIBRARY];
 const FileRow& F8_SharedMapperDriver = FileRows[ROW_F8_SHARED_MAPPER_DRIVER];
 const FileRow& F9_SharedPortDriver = FileRows[ROW_F9_SHARED_PORT_DRIVER];
+
+// The enumerators K6 and K7 (VxD), K6 and K8 (WDM), then the shared
+// stack's service.
+const KeyRow KeyRows[] = {
+    {K6_UsbEnum, GROUP_VXD | GROUP_WDM},
+    {K7_UsbModemEnum, GROUP_VXD},
+    {K8_WdmModemEnum, GROUP_WDM},
+    {K9_MapsysService, GROUP_SHARED},
+};
+static_assert(sizeof(KeyRows) / sizeof(KeyRows[0]) == kKeyRows, "one entry per key row");
 
 const char N1_OemInf[] = "%s\\oem%d.inf";
 const char N2_OemPnf[] = "%s\\oem%d.pnf";

@@ -56,23 +56,40 @@ extern const ExpectedText A4_WdmModemHardwareId; // MatchingDeviceId under K4
 extern const ExpectedText A5_VxdPortDriver;      // PortDriver under K4
 extern const ExpectedText A6_ModemInf;           // InfPath under K4
 
+// --- Row groups: which parts of the program take a file or key row. Each
+// part goes through a table (FileRows, KeyRows) in the table's order and
+// takes the rows that carry one of its bits, so a row's groups are written
+// once, on its own line, and every part meets the rows in the same order:
+// the order the removal sequences delete them in.
+enum RowGroup {
+    GROUP_WDM = 0x01,       // the WDM sequence deletes it
+    GROUP_VXD = 0x02,       // the VxD sequence deletes it, whatever the census says
+    GROUP_SHARED = 0x04,    // the shared VxD stack: deleted while no sibling adapter needs it
+    GROUP_WIN9X_INF = 0x08, // an INF file detection on 95/98/Me looks at
+    GROUP_NT5_INF = 0x10,   // an INF file detection on NT 5.x lists after the OEM copies
+};
+// The product's own rows on 95/98/Me, those of either removal sequence:
+// any of them left is the product still there.
+const unsigned kOwnRows = GROUP_WDM | GROUP_VXD;
+
 // --- Files: a directory as the host gives it (W, the Windows directory, or
 // S, the system directory), a folder below it, the file's own name. Every
 // row is one entry of FileRows, named by its index; counts of rows are
 // taken from the table.
 enum BaseDir { WINDOWS_DIR, SYSTEM_DIR };
 struct FileRow {
-    BaseDir base;
-    const char* folder; // "" or "\folder"
-    const char* name;   // "\name"
+    unsigned char base;   // a BaseDir
+    unsigned char groups; // RowGroup bits
+    const char* folder;   // "" or "\folder"
+    const char* name;     // "\name"
 };
 
 enum FileRowIndex {
-    ROW_F1_MODEM_INF,
-    ROW_F2_MODEM_PNF,
     ROW_F3_USB_INF,
     ROW_F4_USB_INF_COPY,
     ROW_F4_USB_INF_COPY_AS_PROBED,
+    ROW_F1_MODEM_INF,
+    ROW_F2_MODEM_PNF,
     ROW_F5_MODEM_INF_COPY,
     ROW_F6_SHARED_SERIAL_DRIVER,
     ROW_F7_SHARED_SERIAL_LIBRARY,
@@ -96,6 +113,21 @@ extern const FileRow& F6_SharedSerialDriver;  // S\sysfser.sys
 extern const FileRow& F7_SharedSerialLibrary; // S\sysfser.dll
 extern const FileRow& F8_SharedMapperDriver;  // S\sysfmapr.sys
 extern const FileRow& F9_SharedPortDriver;    // S\sysfport.vxd
+
+// --- Keys the removal deletes whole (K6 to K9), with their groups, in
+// KeyRows; the removal names each by its text's address.
+struct KeyRow {
+    const char* path;
+    unsigned char groups; // RowGroup bits
+};
+enum KeyRowIndex {
+    ROW_K6_USB_ENUM,
+    ROW_K7_USB_MODEM_ENUM,
+    ROW_K8_WDM_MODEM_ENUM,
+    ROW_K9_MAPSYS_SERVICE,
+    kKeyRows
+};
+extern const KeyRow KeyRows[kKeyRows];
 
 // --- Files on Windows 2000 and later NT 5.x, printed with I, the INF folder
 // (W + InfDir), and n from 0 to 255 printed "%d". The product's own two INF

@@ -1,8 +1,8 @@
 // The product's installation as one run of the program finds it: the
 // flavours seen on Windows 95/98/Me, the device-key scratch, and on Windows
-// 2000/XP the list of files to delete; with the registry probe and the two
-// detections that fill them. Removal (remove/) takes it apart; the dialog
-// owns one for as long as it runs. It knows no window.
+// 2000/XP the list of files to delete; with the two detections that fill
+// them. Removal (remove/) takes it apart; the dialog owns one for as long as
+// it runs. It knows no window.
 #pragma once
 
 #include <windows.h>
@@ -17,14 +17,6 @@
 // scanned past the last OEM number and looked at the product's own INF
 // files (the step after the last number stands for them).
 const int kOemScanDone = fp::kLastOemInf + 2;
-
-// What ProbeInstanceThen found.
-enum InstanceProbe {
-    PROBE_NOT_READ,  // the first value could not be read
-    PROBE_NO_MATCH,  // it was read and does not match
-    PROBE_MATCH,     // it matches; the second value could not be read
-    PROBE_BOTH_READ, // it matches, and the second value was read
-};
 
 class CInstallation
 {
@@ -53,39 +45,7 @@ public:
     // filled the list, kOemScanDone after the last pass.
     int m_nNextOem;
 
-    // --- Registry probe and class scans (probe.cpp).
-    // Reads a value under HKEY_LOCAL_MACHINE into pszValue as text terminated
-    // after the bytes stored. True when read; otherwise false with pszDefault
-    // in the buffer.
-    bool ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
-                          char pszValue[kPathBufferSize], const char* pszDefault);
-    // Prints the key of instance k of a device class (a K row with "%s") into
-    // pszKeyPath and probes a value of it into pszValue. ReadMachineValue's
-    // result; false when the path does not fit. Every class scan (detection,
-    // census, removal) visits k = 0..255 through this, by number rather than
-    // by enumeration, so gaps and deletions do not disturb it.
-    bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
-                            char pszKeyPath[kPathBufferSize], char pszValue[kPathBufferSize]);
-    // Probes the first value of instance k of a device class and, only when
-    // it matches e, the second value of the same key, in the same open,
-    // each into its buffer (ProbeDefault where it cannot be read; pszSecond
-    // is left alone unless the first matches), the key's path into
-    // pszKeyPath.
-    InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char* pszFirstName,
-                                    const fp::ExpectedText& e, const char* pszSecondName,
-                                    char pszKeyPath[kPathBufferSize],
-                                    char pszFirst[kPathBufferSize],
-                                    char pszSecond[kPathBufferSize]);
-    // False when the key of the device class itself (the row's path above
-    // its instance) is not there: then none of its instances is, and a scan
-    // need not probe them. One open, closed at once.
-    bool ClassKeyPresent(const char* pszClassKeyFormat);
-    // True when that value was read and matches e; the instance's key path is
-    // left in pszKeyPath.
-    bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
-                         const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize]);
-
-    // --- Detection (detect_win9x.cpp, detect_nt5.cpp). Each reads only;
+    // --- Detection (installation_win9x.cpp, installation_nt5.cpp). Each reads only;
     // DetectOnWin9x sets the flags and instance sets above afresh.
     DetectionVerdict DetectOnWin9x();
     // One pass over the OEM copies from number m_nNextOem on, appending to

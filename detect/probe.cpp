@@ -1,52 +1,9 @@
-// The registry probe and the numbered class scans.
 #include "probe.h"
 
 #include "../runtime/rt.h"
-#include "installation.h"
 #include "match.h"
-
-bool PrintInstanceKey(char pszKeyPath[kPathBufferSize], const char* pszClassKeyFormat, int k)
-{
-    char szInstance[8];
-    return RtFormat(szInstance, sizeof(szInstance), fp::InstanceFormat, k) >= 0 &&
-           RtFormat(pszKeyPath, kPathBufferSize, pszClassKeyFormat, szInstance) >= 0;
-}
-
-bool PrintFilePath(char pszPath[kPathBufferSize], const char* pszDir, const char* pszFolder,
-                   const char* pszName)
-{
-    return RtFormat(pszPath, kPathBufferSize, "%s%s%s", pszDir, pszFolder, pszName) >= 0;
-}
-
-bool PrintRowPath(char pszPath[kPathBufferSize], const RowDirectories& dirs, const fp::FileRow& row)
-{
-    const char* pszDir = row.base == fp::WINDOWS_DIR ? dirs.pszWindows : dirs.pszSystem;
-    return pszDir != NULL && PrintFilePath(pszPath, pszDir, row.folder, row.name);
-}
-
-bool KeyPresent(const char* pszKeyPath)
-{
-    HKEY hKey;
-    LONG rc = HostRegOpenKey(pszKeyPath, &hKey);
-    if (rc == ERROR_SUCCESS)
-        HostRegCloseKey(hKey);
-    return rc != ERROR_FILE_NOT_FOUND;
-}
-
-FileLook LookAtFile(const char* pszPath, DWORD* pdwAttributes)
-{
-    LONG rc = HostGetFileAttributes(pszPath, pdwAttributes);
-    if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND)
-        return FILE_GONE;
-    return rc == ERROR_SUCCESS && (*pdwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FILE_FOLDER
-                                                                                   : FILE_THERE;
-}
-
-bool FilePresent(const char* pszPath)
-{
-    DWORD dwAttributes;
-    return LookAtFile(pszPath, &dwAttributes) == FILE_THERE;
-}
+#include "presence.h"
+#include "row_path.h"
 
 namespace
 {
@@ -83,8 +40,8 @@ bool KeyValueMatches(HKEY hKey, const char* pszValueName, const fp::ExpectedText
     return QueryText(hKey, pszValueName, szValue, fp::ProbeDefault) && ValueMatches(szValue, e);
 }
 
-bool CInstallation::ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
-                                     char pszValue[kPathBufferSize], const char* pszDefault)
+bool ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
+                      char pszValue[kPathBufferSize], const char* pszDefault)
 {
     HKEY hKey;
     if (HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS) {
@@ -96,12 +53,10 @@ bool CInstallation::ReadMachineValue(const char* pszKeyPath, const char* pszValu
     return bRead;
 }
 
-InstanceProbe CInstallation::ProbeInstanceThen(const char* pszClassKeyFormat, int k,
-                                               const char* pszFirstName, const fp::ExpectedText& e,
-                                               const char* pszSecondName,
-                                               char pszKeyPath[kPathBufferSize],
-                                               char pszFirst[kPathBufferSize],
-                                               char pszSecond[kPathBufferSize])
+InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char* pszFirstName,
+                                const fp::ExpectedText& e, const char* pszSecondName,
+                                char pszKeyPath[kPathBufferSize], char pszFirst[kPathBufferSize],
+                                char pszSecond[kPathBufferSize])
 {
     HKEY hKey;
     if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k) ||
@@ -120,9 +75,8 @@ InstanceProbe CInstallation::ProbeInstanceThen(const char* pszClassKeyFormat, in
     return r;
 }
 
-bool CInstallation::ProbeClassInstance(const char* pszClassKeyFormat, int k,
-                                       const char* pszValueName, char pszKeyPath[kPathBufferSize],
-                                       char pszValue[kPathBufferSize])
+bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                        char pszKeyPath[kPathBufferSize], char pszValue[kPathBufferSize])
 {
     if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k)) {
         RtCopyString(pszValue, kPathBufferSize, fp::ProbeDefault);
@@ -131,7 +85,7 @@ bool CInstallation::ProbeClassInstance(const char* pszClassKeyFormat, int k,
     return ReadMachineValue(pszKeyPath, pszValueName, pszValue, fp::ProbeDefault);
 }
 
-bool CInstallation::ClassKeyPresent(const char* pszClassKeyFormat)
+bool ClassKeyPresent(const char* pszClassKeyFormat)
 {
     // The row with an empty instance names the class key and a backslash.
     char szClassKey[kPathBufferSize];
@@ -143,10 +97,38 @@ bool CInstallation::ClassKeyPresent(const char* pszClassKeyFormat)
     return KeyPresent(szClassKey);
 }
 
-bool CInstallation::InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
-                                    const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize])
+bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                     const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize])
 {
     char szValue[kPathBufferSize];
     return ProbeClassInstance(pszClassKeyFormat, k, pszValueName, pszKeyPath, szValue) &&
            ValueMatches(szValue, e);
+}
+
+InstanceLook TestClassInstance(const char* pszClassKeyFormat, int k, InstanceTest test,
+                               char pszKeyPath[kPathBufferSize])
+{
+    HKEY hKey;
+    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k) ||
+        HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS)
+        return INSTANCE_NOT_OPENED;
+    const bool bProducts = test(hKey);
+    HostRegCloseKey(hKey);
+    return bProducts ? INSTANCE_PRODUCTS : INSTANCE_OTHER;
+}
+
+bool IsVxdStackModem(HKEY hKey)
+{
+    return KeyValueMatches(hKey, fp::V_PortDriver, fp::A5_VxdPortDriver) &&
+           KeyValueMatches(hKey, fp::V_InfPath, fp::A6_ModemInf);
+}
+
+bool IsWdmModem(HKEY hKey)
+{
+    return KeyValueMatches(hKey, fp::V_MatchingDeviceId, fp::A4_WdmModemHardwareId);
+}
+
+bool IsProductsModem(HKEY hKey)
+{
+    return IsVxdStackModem(hKey) || IsWdmModem(hKey);
 }

@@ -1,57 +1,77 @@
-// Naming the keys and files of the catalogue (the numbered instance keys of
-// a device class, a file below a directory), and looking whether they are
-// there.
+// The registry probe: reading a value of a key under HKEY_LOCAL_MACHINE as
+// text, and the numbered instances of a device class. Every class scan
+// (detection, the test for what is left, removal) visits k = 0..255 through
+// these, by number rather than by enumeration, so gaps and deletions do not
+// disturb it. They keep nothing between calls.
 #pragma once
+
+#include <windows.h>
 
 #include "../host/host.h"
 #include "footprint.h"
 
-// Prints the key of instance k of a device class (a K row with "%s", the
-// instance printed "%04d") into pszKeyPath. False when it does not fit: the
-// buffer then names no key.
-bool PrintInstanceKey(char pszKeyPath[kPathBufferSize], const char* pszClassKeyFormat, int k);
-
-// Prints pszDir, pszFolder and pszName one after the other into pszPath.
-// False when the path does not fit: a path cut short could name another file.
-bool PrintFilePath(char pszPath[kPathBufferSize], const char* pszDir, const char* pszFolder,
-                   const char* pszName);
-
-// True unless opening the key under HKEY_LOCAL_MACHINE answers "not found":
-// a key that cannot be opened for another reason is there all the same. The
-// handle, if any, is closed at once.
-bool KeyPresent(const char* pszKeyPath);
+// Reads a value under HKEY_LOCAL_MACHINE into pszValue as text terminated
+// after the bytes stored. True when read; otherwise false with pszDefault in
+// the buffer.
+bool ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
+                      char pszValue[kPathBufferSize], const char* pszDefault);
 
 // True when a value of an open key reads as text (as ReadMachineValue reads
 // it) and matches e: several tests of one key in one open.
 bool KeyValueMatches(HKEY hKey, const char* pszValueName, const fp::ExpectedText& e);
 
-// What a path of the product's files is, from its attributes alone: Windows
-// 95/98/Me can refuse to open a file that another program holds, and a held
-// file taken for gone would be reported as removed. FILE_GONE when the
-// system answers "file not found" or "path not found"; FILE_FOLDER when the
-// path is a folder: one that bears a file's name is not that file, and the
-// program neither deletes it, nor changes its attributes, nor names it as
-// left (the user told to delete it would delete what it holds); FILE_THERE
-// otherwise, *pdwAttributes then being its attributes, or
-// INVALID_FILE_ATTRIBUTES when the system gave none for another reason
-// (access denied, a sharing violation): it may well be there.
-enum FileLook { FILE_GONE, FILE_THERE, FILE_FOLDER };
-FileLook LookAtFile(const char* pszPath, DWORD* pdwAttributes);
+// Prints the key of instance k of a device class (a K row with "%s") into
+// pszKeyPath and probes a value of it into pszValue. ReadMachineValue's
+// result; false when the path does not fit.
+bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                        char pszKeyPath[kPathBufferSize], char pszValue[kPathBufferSize]);
 
-// True when LookAtFile finds the product's file there: detection, the look
-// for what is left of the product and the look after the removal all ask
-// this one question.
-bool FilePresent(const char* pszPath);
+// True when that value was read and matches e; the instance's key path is
+// left in pszKeyPath.
+bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
+                     const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize]);
 
-// The directories the file rows hang from, as the host gave them; NULL where
-// it gave none that fits, and then no file below it can be named.
-struct RowDirectories {
-    const char* pszWindows;
-    const char* pszSystem;
+// What ProbeInstanceThen found.
+enum InstanceProbe {
+    PROBE_NOT_READ,  // the first value could not be read
+    PROBE_NO_MATCH,  // it was read and does not match
+    PROBE_MATCH,     // it matches; the second value could not be read
+    PROBE_BOTH_READ, // it matches, and the second value was read
 };
 
-// Prints the path of a file row, its directory followed by its folder and
-// name, into pszPath. False when the directory is missing or the path does
-// not fit.
-bool PrintRowPath(char pszPath[kPathBufferSize], const RowDirectories& dirs,
-                  const fp::FileRow& row);
+// Probes the first value of instance k of a device class and, only when it
+// matches e, the second value of the same key, in the same open, each into
+// its buffer (ProbeDefault where it cannot be read; pszSecond is left alone
+// unless the first matches), the key's path into pszKeyPath.
+InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char* pszFirstName,
+                                const fp::ExpectedText& e, const char* pszSecondName,
+                                char pszKeyPath[kPathBufferSize], char pszFirst[kPathBufferSize],
+                                char pszSecond[kPathBufferSize]);
+
+// False when the key of the device class itself (the row's path above its
+// instance) is not there: then none of its instances is, and a scan need not
+// probe them. One open, closed at once.
+bool ClassKeyPresent(const char* pszClassKeyFormat);
+
+// What a test of one instance of a device class found.
+enum InstanceLook {
+    INSTANCE_NOT_OPENED, // its key could not be opened (or named): not there, or denied
+    INSTANCE_OTHER,      // opened; the test says it is not the product's
+    INSTANCE_PRODUCTS,   // opened; the test says it is the product's
+};
+// A test of an instance's open key: several values read in the one open.
+typedef bool (*InstanceTest)(HKEY hKey);
+
+// Opens instance k of a device class, its path left in pszKeyPath, and
+// applies test to it; the key is closed again.
+InstanceLook TestClassInstance(const char* pszClassKeyFormat, int k, InstanceTest test,
+                               char pszKeyPath[kPathBufferSize]);
+
+// The product's instances of the modem class (K4). The VxD stack's modem:
+// it runs on the shared port driver and came from the product's INF (a
+// sibling's modem has the same port driver and its own INF), InfPath read
+// only after PortDriver matched. The WDM modem: its hardware id.
+bool IsVxdStackModem(HKEY hKey);
+bool IsWdmModem(HKEY hKey);
+// Either of the two.
+bool IsProductsModem(HKEY hKey);

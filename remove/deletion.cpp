@@ -1,6 +1,6 @@
 #include "deletion.h"
 
-#include "../detect/probe.h"
+#include "../detect/presence.h"
 #include "../host/host.h"
 
 bool DeleteNamedFile(const char* pszPath)

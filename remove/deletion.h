@@ -1,5 +1,5 @@
 // Deleting the files the removal names (whether a file is still there
-// afterwards is FilePresent of detect/probe.h, for a key KeyPresent).
+// afterwards is FilePresent of detect/presence.h, for a key KeyPresent).
 #pragma once
 
 // Deletes a file the removal names. A read-only file (an INF copied from a

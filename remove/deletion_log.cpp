@@ -1,6 +1,7 @@
 #include "deletion_log.h"
 
-#include "../detect/probe.h"
+#include "../detect/presence.h"
+#include "../detect/row_path.h"
 #include "../runtime/rt.h"
 #include "../host/host.h"
 

@@ -13,11 +13,11 @@ class CDeletionLog
 {
 public:
     // Every file row (one slot each, so every file the removal can try has
-    // one), and every key the removal can try: K6 to K9 and each
+    // one), and every key the removal can try: each key row and each
     // numbered instance of the USB, WDM, WDM modem and modem classes.
     static const unsigned kMaxFiles = fp::kFileRows;
     static const unsigned kMaxItems =
-        kMaxFiles + 4 + 4 * (fp::kLastInstance - fp::kFirstInstance + 1);
+        kMaxFiles + fp::kKeyRows + 4 * (fp::kLastInstance - fp::kFirstInstance + 1);
 
     CDeletionLog() : m_nItems(0), m_nFiles(0), m_nUnrecorded(0) {}
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
 #include "detect/footprint.h"
 #include "detect/match.h"
 #include "detect/probe.h"
+#include "detect/row_path.h"
 #include "tests/support/product_rows.h"
 #include "tests/detect/detect_support.h"
 #include "tests/support/guarded.h"
@@ -26,7 +26,6 @@ class Probe : public testing::Test
 protected:
     Probe() : scope_(m) {}
     sim::Machine m;
-    CInstallation inst;
 
 private:
     sim::Scope scope_;
@@ -72,7 +71,7 @@ TEST_F(Probe, GivesExactlyTheStoredBytesAsText)
         m.SetValue(kKey, "V", c.type, c.bytes);
         GuardedBuffer buf(kPathBufferSize, stale);
         m.ClearRecord();
-        EXPECT_EQ(c.read, inst.ReadMachineValue(kKey, "V", buf.chars(), "NO"));
+        EXPECT_EQ(c.read, ReadMachineValue(kKey, "V", buf.chars(), "NO"));
         EXPECT_EQ(c.text, std::string(buf.chars(), strnlen(buf.chars(), buf.size())));
         EXPECT_LT(strnlen(buf.chars(), buf.size()), buf.size()) << "the text ends in the buffer";
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -105,7 +104,7 @@ TEST_F(Probe, WhatCannotBeReadLeavesTheDefault)
         char buf[kPathBufferSize];
         std::memset(buf, 'Z', sizeof(buf));
         m.ClearRecord();
-        EXPECT_FALSE(inst.ReadMachineValue(c.key, "V", buf, "NO"));
+        EXPECT_FALSE(ReadMachineValue(c.key, "V", buf, "NO"));
         EXPECT_STREQ("NO", buf);
         EXPECT_EQ(c.record, m.Calls(calls));
         EXPECT_EQ(0, m.OpenKeyHandles());
@@ -118,10 +117,10 @@ TEST_F(Probe, ClassInstanceIsNumberedWithFourDigits)
     m.SetString("System\\CurrentControlSet\\Services\\Class\\Usb\\5", "DriverDesc", "bare");
     char path[kPathBufferSize];
     char value[kPathBufferSize];
-    EXPECT_TRUE(inst.ProbeClassInstance(fp::K1_UsbClass, 5, "DriverDesc", path, value));
+    EXPECT_TRUE(ProbeClassInstance(fp::K1_UsbClass, 5, "DriverDesc", path, value));
     EXPECT_STREQ("System\\CurrentControlSet\\Services\\Class\\Usb\\0005", path);
     EXPECT_STREQ("five", value);
-    EXPECT_FALSE(inst.ProbeClassInstance(fp::K1_UsbClass, 255, "DriverDesc", path, value));
+    EXPECT_FALSE(ProbeClassInstance(fp::K1_UsbClass, 255, "DriverDesc", path, value));
     EXPECT_STREQ("System\\CurrentControlSet\\Services\\Class\\Usb\\0255", path);
     EXPECT_STREQ("NO", value);
 }
@@ -135,7 +134,7 @@ TEST_F(Probe, ClassKeyThatDoesNotFitIsNotOpened)
     char path[kPathBufferSize];
     char value[kPathBufferSize];
     m.ClearRecord();
-    EXPECT_FALSE(inst.ProbeClassInstance(format.c_str(), 1, "V", path, value));
+    EXPECT_FALSE(ProbeClassInstance(format.c_str(), 1, "V", path, value));
     EXPECT_STREQ("NO", value);
     EXPECT_TRUE(m.ops.empty()) << m.ops.front().Render();
 }
@@ -218,7 +217,6 @@ TEST(FileRows, NameTheProductsFilesBelowTheirDirectories)
         {fp::F8_SharedMapperDriver, fp::ROW_F8_SHARED_MAPPER_DRIVER, rows::kF8},
         {fp::F9_SharedPortDriver, fp::ROW_F9_SHARED_PORT_DRIVER, rows::kF9},
     };
-    ASSERT_EQ(static_cast<size_t>(fp::kFileRows), sizeof(cases) / sizeof(cases[0]));
     for (const auto& c : cases) {
         char path[kPathBufferSize];
         EXPECT_EQ(&fp::FileRows[c.index], &c.row) << c.path;
@@ -232,6 +230,48 @@ TEST(FileRows, NameTheProductsFilesBelowTheirDirectories)
     char path[kPathBufferSize];
     EXPECT_TRUE(PrintRowPath(path, tooLong, fp::F1_ModemInf)) << "257 characters fit";
     EXPECT_FALSE(PrintRowPath(path, tooLong, fp::F5_ModemInfCopy)) << "270 do not";
+}
+
+// Each part of the program takes the rows of its group from the catalogue's
+// tables in their order: they must be the rows the tests spell for it, in
+// the order it deletes or looks at them, and no row may be in none.
+TEST(RowGroups, TakeTheRowsOfEachPartInItsOrder)
+{
+    const RowDirectories dirs = {"C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM"};
+    const struct {
+        unsigned group;
+        std::vector<std::string> files;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {fp::GROUP_VXD, rows::kVxdFiles, rows::kVxdKeys},
+        {fp::GROUP_SHARED, rows::kSharedFiles, rows::kSharedKeys},
+        {fp::GROUP_WDM, rows::kWdmFiles, rows::kWdmKeys},
+        {fp::GROUP_WIN9X_INF, rows::kWin9xInfFiles, {}},
+        {fp::GROUP_NT5_INF, rows::kNt5InfFiles, {}},
+    };
+    std::set<std::string> spelt;
+    for (const auto& c : cases) {
+        std::vector<std::string> files, keys;
+        for (const fp::FileRow& row : fp::FileRows) {
+            char path[kPathBufferSize];
+            if ((row.groups & c.group) != 0 && PrintRowPath(path, dirs, row))
+                files.push_back(path);
+        }
+        for (const fp::KeyRow& row : fp::KeyRows)
+            if ((row.groups & c.group) != 0)
+                keys.push_back(row.path);
+        EXPECT_EQ(c.files, files) << "group " << c.group;
+        EXPECT_EQ(c.keys, keys) << "group " << c.group;
+        spelt.insert(c.files.begin(), c.files.end());
+        spelt.insert(c.keys.begin(), c.keys.end());
+    }
+    for (const fp::FileRow& row : fp::FileRows) {
+        char path[kPathBufferSize];
+        ASSERT_TRUE(PrintRowPath(path, dirs, row));
+        EXPECT_EQ(1u, spelt.count(path)) << path << " is in no group the tests spell";
+    }
+    for (const fp::KeyRow& row : fp::KeyRows)
+        EXPECT_EQ(1u, spelt.count(row.path)) << row.path << " is in no group the tests spell";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/removal_list.h"
 #include "detect/footprint.h"
 #include "detect/match.h"
+#include "detect/probe.h"
 #include "host/host.h"
 #include "tests/detect/detect_support.h"
 #include "tests/support/guarded.h"
@@ -133,8 +134,7 @@ TEST(Property, RegistryValuesAgainstTheModel)
                        std::string("USB\\WDM_MODE") + stale.text);
         value.PlaceAtEnd(before);
 
-        CInstallation inst;
-        bool read = inst.ReadMachineValue(kKey, "V", value.chars(), "NO");
+        bool read = ReadMachineValue(kKey, "V", value.chars(), "NO");
         model::Probe expected = model::ProbeValue(exists, stored);
         const std::string text = expected.present ? expected.text : "NO";
         ASSERT_EQ(expected.present, read) << "seed " << seed << ", value " << i;

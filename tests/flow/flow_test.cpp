@@ -154,12 +154,12 @@ void Win98VxdTenLeft(sim::Machine& m)
 
 Seq TenLeftRemoval()
 {
-    Seq s = Join({SharedStackRemoval(false), VxdFileAndEnumRemoval(false), VxdInstanceRemoval(),
+    Seq s = Join({SharedStackRemoval(), VxdFileAndEnumRemoval(), VxdInstanceRemoval(),
                   WdmSequenceAfterVxd()});
-    s = Replace(s, Tree(kMapsys, ERROR_FILE_NOT_FOUND), Tree(kMapsys, ERROR_ACCESS_DENIED));
-    s = Replace(s, Tree(kUsbEnum, ERROR_FILE_NOT_FOUND), Tree(kUsbEnum));
-    return Replace(s, Tree(kUsbModemEnum, ERROR_FILE_NOT_FOUND),
-                   Tree(kUsbModemEnum, ERROR_ACCESS_DENIED));
+    for (const char* f : {kF1, kF2, kF3, kF4, kF6, kF7, kF8, kF9})
+        s = Replace(s, Del(f), Del(f, false));
+    s = Replace(s, Tree(kMapsys), Tree(kMapsys, ERROR_ACCESS_DENIED));
+    return Replace(s, Tree(kUsbModemEnum), Tree(kUsbModemEnum, ERROR_ACCESS_DENIED));
 }
 
 // Both driver disks tried: the VxD stack and the WDM driver side by side.
@@ -651,15 +651,16 @@ TEST(OnOK, RestartFollowsTheAnswer)
     EXPECT_EQ("RequestRestart", m.ops.back().call) << "nothing runs after the restart request";
 }
 
-// The ops between the removal's last scan (of the modem class, up to
-// instance 0255) and the closing of the dialog, rendered.
+// The ops between the removal's last probe of a value (the second modem
+// class scan's last open instance, closed right after it) and the closing
+// of the dialog, rendered: the second scan opens no instance the first
+// could not open, and the look opens keys but reads no value.
 Seq LooksAfterTheRemoval(const sim::Machine& m)
 {
-    const std::string lastInstance = Instance(kModemClass, 255);
     size_t first = 0, close = m.ops.size();
     for (size_t i = 0; i < m.ops.size(); ++i) {
-        if (m.ops[i].path == lastInstance)
-            first = i + 1;
+        if (m.ops[i].call == "RegQueryValue")
+            first = i + 2;
         if (m.ops[i].call == "CloseDialog" && close == m.ops.size())
             close = i;
     }
@@ -691,26 +692,22 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
     m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
     PressYes(OS_WIN9X);
     const std::string k7 = kUsbModemEnum;
-    const Seq expected = {// The WDM removal's, then the VxD removal's that it had not tried.
-                          Look(kF4, true),
-                          Look(kF5, false),
-                          LookKey(kUsbEnum),
-                          LookKey(kWdmModemEnum),
-                          LookKey(Instance(kWdmModemClass, 0)),
-                          LookKey(Instance(kWdmClass, 2)),
-                          LookKey(Instance(kModemClass, 2)),
-                          Look(kF6, false),
-                          Look(kF7, false),
-                          Look(kF8, false),
-                          Look(kF9, false),
-                          LookKey(kMapsys),
-                          Look(kF3, false),
-                          Look(kF1, false),
-                          Look(kF2, false),
-                          LookKey(k7, 0),
-                          "RegCloseKey " + k7 + " -> 0",
-                          LookKey(Instance(kUsbClass, 0)),
-                          LookKey(Instance(kModemClass, 0))};
+    Seq expected = {// The WDM removal's, then the VxD removal's that it had not tried.
+                    Look(kF4, true),
+                    Look(kF5, false),
+                    LookKey(kUsbEnum),
+                    LookKey(kWdmModemEnum),
+                    LookKey(Instance(kWdmModemClass, 0)),
+                    LookKey(Instance(kWdmClass, 2)),
+                    LookKey(Instance(kModemClass, 2))};
+    for (const std::string& f : kSharedFiles)
+        expected.push_back(Look(f, false));
+    for (const std::string& k : kSharedKeys)
+        expected.push_back(LookKey(k));
+    expected.insert(expected.end(),
+                    {Look(kF3, false), Look(kF1, false), Look(kF2, false), LookKey(k7, 0),
+                     "RegCloseKey " + k7 + " -> 0", LookKey(Instance(kUsbClass, 0)),
+                     LookKey(Instance(kModemClass, 0))});
     EXPECT_EQ(expected, LooksAfterTheRemoval(m));
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(PartlyRemoved({kF4, "HKEY_LOCAL_MACHINE\\" + k7}), m.boxes[0].text);

@@ -154,9 +154,10 @@ std::vector<std::string> ProductTraces(const sim::Machine& m)
         }
     }
     sim::Machine& mm = const_cast<sim::Machine&>(m);
-    for (const char* f : {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9})
-        if (mm.FileExists(f))
-            traces.push_back(f);
+    for (const std::vector<std::string>& files : {kVxdFiles, kWdmFiles, kSharedFiles})
+        for (const std::string& f : files)
+            if (mm.FileExists(f) && std::find(traces.begin(), traces.end(), f) == traces.end())
+                traces.push_back(f);
     // The class instances the cases give the product (Wdm\0003 is a
     // bystander's).
     for (const std::string& k :
@@ -208,14 +209,17 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
             // INF: detection's, which alone marks an installation, and the
             // presence test's), and the census only where a shared piece is
             // there to keep or remove.
-            for (const char* f : {kF1, kF2, kF3, kF4, kF5})
-                EXPECT_EQ(f == kF1 ? 2u : 1u, CountOps(m, "GetFileAttributes", f)) << f;
-            for (const char* k : {kUsbEnum, kUsbModemEnum, kWdmModemEnum})
-                EXPECT_EQ(1u, CountOpensOf(m, k)) << k;
+            for (const std::vector<std::string>& files : {kVxdFiles, kWdmFiles})
+                for (const std::string& f : files)
+                    EXPECT_EQ(f == kF1 ? 2u : 1u, CountOps(m, "GetFileAttributes", f)) << f;
+            for (const std::vector<std::string>& keys : {kVxdKeys, kWdmKeys})
+                for (const std::string& k : keys)
+                    EXPECT_EQ(1u, CountOpensOf(m, k)) << k;
             // The shared pieces until the first one found.
-            for (const char* f : {kF6, kF7, kF8, kF9})
+            for (const std::string& f : kSharedFiles)
                 EXPECT_GE(1u, CountOps(m, "GetFileAttributes", f)) << f;
-            EXPECT_GE(1u, CountOpensOf(m, kMapsys));
+            for (const std::string& k : kSharedKeys)
+                EXPECT_GE(1u, CountOpensOf(m, k)) << k;
             EXPECT_EQ(256u, CountOps(m, "RegOpenKey", kUsbClass))
                 << "detection's USB class scan; the census counts what it read";
             EXPECT_EQ(256u, CountOps(m, "RegOpenKey", kModemClass))

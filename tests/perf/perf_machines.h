@@ -115,14 +115,16 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
 // DetectOnWin9x opens the USB, WDM and WDM modem class keys once each; for
 // each class that is there and each k, it probes the instance (3 probes a k,
 // one open and one query each); a USB instance that names the product gives
-// its DeviceKey in the same open (1 more query) and the device's Device value
-// is probed (1 more open and query). The modem class is not its to probe. A
+// its DeviceKey in the same open (1 more query), and the device's Device
+// value is probed (1 more open and query) until one device is on the VRKUSB
+// stack: on this machine the first. The modem class is not its to probe. A
 // found product (verdict 0x01) costs one Windows directory and the four INF
 // files; nothing found costs one Windows directory and F1.
 inline OpCounts ExpectedWin98(const Win98Machine& w, std::string* pFormula)
 {
-    long opens = w.bClassKeys ? kInstances * (3 + (w.bProduct ? 1 : 0)) : 0;
-    long queries = w.bClassKeys ? kInstances * (3 + (w.bProduct ? 2 : 0)) : 0;
+    const long device = w.bClassKeys && w.bProduct ? 1 : 0;
+    long opens = w.bClassKeys ? kInstances * 3 + device : 0;
+    long queries = w.bClassKeys ? kInstances * (3 + (w.bProduct ? 1 : 0)) + device : 0;
     OpCounts c;
     c["RegOpenKey"] = 3 + opens;
     c["RegQueryValue"] = queries;
@@ -132,9 +134,10 @@ inline OpCounts ExpectedWin98(const Win98Machine& w, std::string* pFormula)
     if (pFormula) {
         char f[420];
         std::snprintf(f, sizeof(f),
-                      "RegOpenKey = 3 class keys + for classes that are there 256 x (3 + 1 per "
-                      "USB instance naming the product) = %ld; RegQueryValue = 256 x (3 + 2 per "
-                      "such instance) = %ld; RegCloseKey = opens of existing keys = %ld; "
+                      "RegOpenKey = 3 class keys + for classes that are there 256 x 3 + 1 for "
+                      "the first device on VRKUSB = %ld; RegQueryValue = 256 x (3 + 1 per USB "
+                      "instance naming the product) + 1 = %ld; RegCloseKey = opens of existing "
+                      "keys = %ld; "
                       "GetWindowsDirectory 1; GetFileAttributes %s",
                       3 + opens, queries, (w.bClassKeys ? 3 : 0) + opens,
                       w.bProduct ? "4 (F3, F4, F1, F2)" : "1 (F1)");

@@ -205,6 +205,43 @@ TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
     }
 }
 
+// Both sequences scan the modem class, each with its own test; a number the
+// first scan could not open (none there, or access denied) is not opened by
+// the second, whichever goes first. On a machine of 16 modem instances the
+// 240 numbers above them are opened once.
+TEST(RemovalModemInstances, ANumberTheFirstScanCouldNotOpenIsNotOpenedAgain)
+{
+    for (bool vxdFirst : {false, true}) {
+        SCOPED_TRACE(vxdFirst ? "VxD first" : "WDM first");
+        sim::Machine m;
+        sim::Scope scope(m);
+        for (int k = 0; k < 16; ++k)
+            m.SetString(Instance(kModemClass, k), "PortDriver", "serialui.vxd");
+        m.SetString(Instance(kModemClass, 3), "PortDriver", "sysfport.vxd");
+        m.SetString(Instance(kModemClass, 3), "InfPath", "MDMVRK2U.INF");
+        m.SetString(Instance(kModemClass, 7), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
+        m.DenyKey(Instance(kModemClass, 9));
+        CInstallation installation;
+        installation.m_bVxdInstall = vxdFirst;
+        CRemoval removal(installation);
+        removal.RemoveOnWin9x();
+        EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 3)));
+        EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 7)));
+        EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 9)));
+        for (int k = 0; k <= 255; ++k) {
+            size_t opens = 0;
+            for (const sim::Op& op : m.ops)
+                opens += op.call == "RegOpenKey" && op.path == Instance(kModemClass, k);
+            // A bystander is opened by both scans; the product's by the
+            // scan that takes it, and by the other only when that comes first.
+            size_t expected = k >= 16 || k == 9 ? 1 : 2;
+            if ((k == 3 && vxdFirst) || (k == 7 && !vxdFirst))
+                expected = 1;
+            EXPECT_EQ(expected, opens) << Instance(kModemClass, k);
+        }
+    }
+}
+
 // Nothing of the product left: every step of both sequences is still tried
 // once, in order, and nothing is reported; the class scans that detection
 // found nothing for are not run again.
@@ -239,20 +276,14 @@ TEST_F(Removal, FailuresOnTheWayDoNotStopTheSequence)
     Run();
     // The shared stack and the product's own files and keys, each step with
     // its own outcome; the class instances go as on any machine.
-    const Seq steps = Join({ReadOnlyKept(kF6),
-                            ReadOnlyDeleted(kF7),
-                            {
-                                Del(kF8, false),
-                                Del(kF9),
-                                Tree(kMapsys, ERROR_ACCESS_DENIED),
-                                Del(kF3),
-                                Del(kF4, false),
-                                Del(kF1),
-                                Del(kF2),
-                                Tree(kUsbEnum, ERROR_ACCESS_DENIED),
-                                Tree(kUsbModemEnum),
-                            }});
-    const Seq expected = Join({steps, VxdInstanceRemoval(), WdmSequenceAfterVxd()});
+    Seq expected = Join({SharedStackRemoval(), VxdFileAndEnumRemoval(), VxdInstanceRemoval(),
+                         WdmSequenceAfterVxd()});
+    expected = Replace(expected, Del(kF6), ReadOnlyKept(kF6));
+    expected = Replace(expected, Del(kF7), ReadOnlyDeleted(kF7));
+    expected = Replace(expected, Del(kF8), Del(kF8, false));
+    expected = Replace(expected, Tree(kMapsys), Tree(kMapsys, ERROR_ACCESS_DENIED));
+    expected = Replace(expected, Del(kF4), Del(kF4, false));
+    expected = Replace(expected, Tree(kUsbEnum), Tree(kUsbEnum, ERROR_ACCESS_DENIED));
     EXPECT_EQ(expected, m.Writes());
     ASSERT_TRUE(m.FileExists(kF6));
     EXPECT_TRUE(m.FindFile(kF6)->readOnly) << "read-only again after its deletion failed";
@@ -288,10 +319,11 @@ TEST_F(Removal, APathThatDoesNotFitIsSkippedNotCut)
     m.AddFile(Below(w, kF4));
     Run();
     const Seq files = m.Calls({"DeleteFile"});
-    const Seq expected = {
-        Del(kF6, false),           Del(kF7, false),    Del(kF8, false),           Del(kF9, false),
-        Del(Below(w, kF3), false), Del(Below(w, kF1)), Del(Below(w, kF2), false),
-    };
+    Seq expected;
+    for (const std::string& f : kSharedFiles)
+        expected.push_back(Del(f, false));
+    expected.insert(expected.end(),
+                    {Del(Below(w, kF3), false), Del(Below(w, kF1)), Del(Below(w, kF2), false)});
     EXPECT_EQ(expected, files);
 }
 

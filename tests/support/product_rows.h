@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace rows
 {
@@ -54,5 +55,22 @@ inline std::string Below(const std::string& windows, const char* row)
 {
     return windows + (row + sizeof(kWindows) - 1);
 }
+
+// The rows each part of the removal on Windows 95/98/Me takes, in the order
+// it takes them: the VxD sequence's own files and keys (always tried), the
+// shared VxD stack's (tried while no sibling adapter needs them), the WDM
+// sequence's.
+const std::vector<std::string> kVxdFiles = {kF3, kF4, kF1, kF2};
+const std::vector<std::string> kVxdKeys = {kUsbEnum, kUsbModemEnum};
+const std::vector<std::string> kSharedFiles = {kF6, kF7, kF8, kF9};
+const std::vector<std::string> kSharedKeys = {kMapsys};
+const std::vector<std::string> kWdmFiles = {kF4, kF5};
+const std::vector<std::string> kWdmKeys = {kUsbEnum, kWdmModemEnum};
+// Detection on 95/98/Me: the INF files it looks at once it found an instance
+// (F4 in the folder spelt as it has always spelt it), and on 2000/XP the
+// product's own INF files it lists after the OEM copies, below C:\WINDOWS.
+const std::vector<std::string> kWin9xInfFiles = {kF3, "C:\\WINDOWS\\inf\\other\\vorlekvrkhpusb.inf",
+                                                 kF1, kF2};
+const std::vector<std::string> kNt5InfFiles = {kF3, kF1};
 
 } // namespace rows

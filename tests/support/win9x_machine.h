@@ -56,10 +56,8 @@ inline void SeedBystanders(sim::Machine& m)
 // The shared VxD stack: files F6 to F9 and the service key K9.
 inline void SeedSharedStack(sim::Machine& m)
 {
-    m.AddFile(kF6, "MZ");
-    m.AddFile(kF7, "MZ");
-    m.AddFile(kF8, "MZ");
-    m.AddFile(kF9, "MZ");
+    for (const std::string& f : kSharedFiles)
+        m.AddFile(f, "MZ");
     m.SetString(kMapsys, "ImagePath", "sysfmapr.sys");
     m.AddKey(std::string(kMapsys) + "\\Enum");
 }
@@ -159,22 +157,31 @@ inline Seq ReadOnlyKept(const std::string& file)
             SetAttributes(file, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY)};
 }
 
+// The deletion of a group's files, then its keys, each in its order. With
+// onMachine false none of them is there.
+inline Seq RowsRemoval(const std::vector<std::string>& files, const std::vector<std::string>& keys,
+                       bool onMachine)
+{
+    Seq s;
+    for (const std::string& f : files)
+        s.push_back(Del(f, onMachine));
+    for (const std::string& k : keys)
+        s.push_back(Tree(k, onMachine ? 0 : ERROR_FILE_NOT_FOUND));
+    return s;
+}
+
 // The VxD flavour's shared stack, F6 to F9 and then K9: tried only while no
 // sibling adapter runs on it.
 inline Seq SharedStackRemoval(bool onMachine = true)
 {
-    const long rc = onMachine ? 0 : ERROR_FILE_NOT_FOUND;
-    return {Del(kF6, onMachine), Del(kF7, onMachine), Del(kF8, onMachine), Del(kF9, onMachine),
-            Tree(kMapsys, rc)};
+    return RowsRemoval(kSharedFiles, kSharedKeys, onMachine);
 }
 
 // The VxD flavour's own files and keys, always tried: F3, F4, F1 and F2,
 // then K6 and K7.
 inline Seq VxdFileAndEnumRemoval(bool onMachine = true)
 {
-    const long rc = onMachine ? 0 : ERROR_FILE_NOT_FOUND;
-    return {Del(kF3, onMachine), Del(kF4, onMachine), Del(kF1, onMachine),
-            Del(kF2, onMachine), Tree(kUsbEnum, rc),  Tree(kUsbModemEnum, rc)};
+    return RowsRemoval(kVxdFiles, kVxdKeys, onMachine);
 }
 
 // The class instances SeedVxdInstall names the product in: the USB class
@@ -208,8 +215,7 @@ inline Seq VxdRemoval()
 // The WDM flavour's files and keys, always tried: F4 and F5, then K6 and K8.
 inline Seq WdmFileAndEnumRemoval(bool onMachine = true)
 {
-    const long rc = onMachine ? 0 : ERROR_FILE_NOT_FOUND;
-    return {Del(kF4, onMachine), Del(kF5, onMachine), Tree(kUsbEnum, rc), Tree(kWdmModemEnum, rc)};
+    return RowsRemoval(kWdmFiles, kWdmKeys, onMachine);
 }
 
 // What the WDM sequence deletes on SeedWdmInstall: after the files and keys,

@@ -8,7 +8,9 @@
 #include "../host/handles.h"
 #include "../runtime/rt.h"
 #include "name_scan.h"
+#include "presence.h"
 #include "probe.h"
+#include "row_path.h"
 
 namespace
 {
@@ -50,10 +52,10 @@ DetectionVerdict CInstallation::DetectOnNt5()
             // The step after the last OEM number looks at the product's own
             // INF files, under their own names in the INF folder.
             if (n > fp::kLastOemInf) {
-                static const fp::FileRow* const apOwnInfs[] = {&fp::F3_UsbInf, &fp::F1_ModemInf};
                 const RowDirectories dirs = {szWindowsDir, NULL};
-                for (unsigned i = 0; i < sizeof(apOwnInfs) / sizeof(apOwnInfs[0]); ++i)
-                    if (PrintRowPath(szPath, dirs, *apOwnInfs[i]) && FilePresent(szPath))
+                for (unsigned i = 0; i < fp::kFileRows; ++i)
+                    if ((fp::FileRows[i].groups & fp::GROUP_NT5_INF) != 0 &&
+                        PrintRowPath(szPath, dirs, fp::FileRows[i]) && FilePresent(szPath))
                         m_removalList.Append(szPath);
                 break;
             }

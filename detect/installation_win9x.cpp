@@ -4,14 +4,12 @@
 
 #include "../runtime/rt.h"
 #include "match.h"
+#include "presence.h"
 #include "probe.h"
+#include "row_path.h"
 
 namespace
 {
-
-// The INF files that mark an installation, in the order they are probed.
-const fp::FileRow* const kInfFiles[] = {&fp::F3_UsbInf, &fp::F4_UsbInfCopyAsProbed,
-                                        &fp::F1_ModemInf, &fp::F2_ModemPnf};
 
 bool WindowsFileExists(const char* pszWindowsDir, const fp::FileRow& row)
 {
@@ -23,13 +21,13 @@ bool WindowsFileExists(const char* pszWindowsDir, const fp::FileRow& row)
 // True when the enumerated device that a DeviceKey names is driven by the
 // VxD stack ("VRKUSB..."). A DeviceKey too long for the device's path names
 // no key: a truncated path could reach another device.
-bool DeviceIsOnVxdStack(CInstallation& inst, const char* pszDeviceKey)
+bool DeviceIsOnVxdStack(const char* pszDeviceKey)
 {
     char szDevicePath[kPathBufferSize];
     char szValue[kPathBufferSize];
     if (RtFormat(szDevicePath, sizeof(szDevicePath), fp::K5_UsbDevice, pszDeviceKey) < 0)
         return false;
-    return inst.ReadMachineValue(szDevicePath, fp::V_Device, szValue, fp::ProbeDefault) &&
+    return ReadMachineValue(szDevicePath, fp::V_Device, szValue, fp::ProbeDefault) &&
            ValueMatches(szValue, fp::A2_VxdDevice);
 }
 
@@ -85,7 +83,9 @@ DetectionVerdict CInstallation::DetectOnWin9x()
             bits |= VERDICT_NO_DEVICE_KEY;
         } else if (usb == PROBE_BOTH_READ) {
             m_usbInstances.Add(k);
-            if (DeviceIsOnVxdStack(*this, m_szDeviceKey)) {
+            // One device on the VRKUSB stack decides the flavour: another
+            // device key read would change neither the verdict nor a flag.
+            if (!m_bVxdInstall && DeviceIsOnVxdStack(m_szDeviceKey)) {
                 bits |= VERDICT_FOUND;
                 m_bVxdInstall = true;
             }
@@ -114,8 +114,10 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     // without looking at any file.
     if (bits != VERDICT_FOUND || !HostTakeDirectory(HostGetWindowsDirectory, szWindowsDir))
         return bits;
-    for (unsigned i = 0; i < sizeof(kInfFiles) / sizeof(kInfFiles[0]); ++i)
-        if (WindowsFileExists(szWindowsDir, *kInfFiles[i]))
+    // Every INF file that marks an installation is looked at.
+    for (unsigned i = 0; i < fp::kFileRows; ++i)
+        if ((fp::FileRows[i].groups & fp::GROUP_WIN9X_INF) != 0 &&
+            WindowsFileExists(szWindowsDir, fp::FileRows[i]))
             bits |= VERDICT_INF_PRESENT;
     return bits;
 }

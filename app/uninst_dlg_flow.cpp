@@ -61,7 +61,8 @@ DetectionVerdict CUninstallDlg::DetectInstallation()
     case OS_WIN9X:
         return m_installation.DetectOnWin9x();
     case OS_NT5:
-        return m_installation.DetectOnNt5();
+        // The first of the removal's passes over the OEM copies.
+        return m_removal.DetectPassOnNt5();
     default:
         return 0;
     }
@@ -69,10 +70,9 @@ DetectionVerdict CUninstallDlg::DetectInstallation()
 
 bool CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
 {
-    // Every verdict but 0 is something of the product on the machine, as on
-    // Windows 95/98/Me (ProductRemainsOnWin9x): there a USB class instance
-    // without DeviceKey (0x02) is as much the product's as one with it.
-    return v != 0;
+    // The removal's rule for 2000/XP; its rule for 95/98/Me
+    // (ProductRemainsOnWin9x) looks further than the verdict.
+    return CRemoval::ProductRemainsOnNt5(v);
 }
 
 void CUninstallDlg::FinishOnWin9x(DetectionVerdict v)
