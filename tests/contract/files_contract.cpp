@@ -143,6 +143,34 @@ TEST_F(HostContract, TheProgramsOwnReadHandleSharesReadingNotDeletion)
     EXPECT_FALSE(S().FileExists("inf\\oem1.inf"));
 }
 
+// A program writing a file with reading and writing shared (a log, an
+// editor's file) does not keep the program from reading it whole, since the
+// host's reads share writing; it does keep the file from being deleted.
+TEST_F(HostContract, AFileAnotherProgramWritesIsReadWholeButNotDeleted)
+{
+    const std::string bytes = "[Strings]\r\nDevDesc=\"KR420-BDX USB Port Adapter\"\r\n";
+    S().AddFile("inf\\oem2.inf", bytes);
+    S().HoldOpenWriting("inf\\oem2.inf");
+    const std::string path = S().Path("inf\\oem2.inf");
+
+    HANDLE h = HostOpenFileForRead(path.c_str());
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << "refused with error " << GetLastError();
+    EXPECT_EQ(bytes.size(), HostGetFileSize(h));
+    std::string buf(bytes.size() + 8, '\x5A');
+    DWORD cbRead = 0;
+    EXPECT_TRUE(HostReadFile(h, &buf[0], static_cast<DWORD>(buf.size()), &cbRead));
+    EXPECT_EQ(bytes, buf.substr(0, cbRead));
+    HostCloseFile(h);
+
+    DWORD attributes = 0;
+    EXPECT_EQ(0, HostGetFileAttributes(path.c_str(), &attributes));
+    EXPECT_EQ(0u, attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+    SetLastError(0);
+    EXPECT_FALSE(HostDeleteFile(path.c_str()));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+    EXPECT_TRUE(S().FileExists("inf\\oem2.inf"));
+}
+
 // What the second look after a deletion rests on: 2 and 3 say a path is
 // gone; anything that is there answers with its attributes, whoever holds
 // it open and however.

@@ -59,6 +59,9 @@ public:
     // (FILE_SHARE_READ) but not write or delete it.
     virtual void HoldOpen(const std::string& rel, Here at = Here()) = 0;
     virtual void HoldOpenSharingRead(const std::string& rel, Here at = Here()) = 0;
+    // Another program opens the file for writing (GENERIC_WRITE) and keeps
+    // it open, letting others read and write it but not delete it.
+    virtual void HoldOpenWriting(const std::string& rel, Here at = Here()) = 0;
     virtual bool FileExists(const std::string& rel) = 0; // a file, not a folder
     virtual bool FolderExists(const std::string& rel) = 0;
 

@@ -69,6 +69,12 @@ public:
             f->heldSharingRead = true;
     }
 
+    void HoldOpenWriting(const std::string& rel, Here at) override
+    {
+        if (sim::File* f = Find(rel, at))
+            f->heldWriting = true;
+    }
+
     bool FileExists(const std::string& rel) override { return machine_.FileExists(Path(rel)); }
 
     bool FolderExists(const std::string& rel) override { return machine_.FolderExists(Path(rel)); }

@@ -231,11 +231,16 @@ public:
                 << Describe("cannot make read-only", Path(rel), GetLastError());
     }
 
-    void HoldOpen(const std::string& rel, Here at) override { Hold(rel, 0, at); }
+    void HoldOpen(const std::string& rel, Here at) override { Hold(rel, GENERIC_READ, 0, at); }
 
     void HoldOpenSharingRead(const std::string& rel, Here at) override
     {
-        Hold(rel, FILE_SHARE_READ, at);
+        Hold(rel, GENERIC_READ, FILE_SHARE_READ, at);
+    }
+
+    void HoldOpenWriting(const std::string& rel, Here at) override
+    {
+        Hold(rel, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, at);
     }
 
     bool FileExists(const std::string& rel) override
@@ -270,9 +275,9 @@ public:
 private:
     // Another handle of this process stands for the other program: sharing
     // is decided between handles, whichever process holds them.
-    void Hold(const std::string& rel, DWORD share, Here at)
+    void Hold(const std::string& rel, DWORD access, DWORD share, Here at)
     {
-        HANDLE h = CreateFileA(Path(rel).c_str(), GENERIC_READ, share, NULL, OPEN_EXISTING,
+        HANDLE h = CreateFileA(Path(rel).c_str(), access, share, NULL, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, NULL);
         if (h == INVALID_HANDLE_VALUE) {
             ADD_FAILURE_AT(at.file, at.line) << Describe("cannot hold", Path(rel), GetLastError());

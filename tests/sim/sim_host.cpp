@@ -261,7 +261,8 @@ DWORD HostGetModuleFileName(char* buf, DWORD cb)
 
 bool HostIsFile(const char* path)
 {
-    bool r = Current().FindFile(path) != nullptr;
+    const sim::File* f = Current().FindFile(path);
+    bool r = f != nullptr && f->attributesError == 0; // asked by its attributes
     Current().Record("IsFile", path, "", r);
     return r;
 }

@@ -159,8 +159,10 @@ bool Machine::FolderExists(const std::string& path) const
     if (folders_.count(lower))
         return true;
     // The folders every Windows has, and those above them.
-    for (const std::string& standard :
-         {windowsDir, systemDir, windowsDir + "\\inf", windowsDir + "\\inf\\Other"}) {
+    std::vector<std::string> standards = {windowsDir, systemDir, windowsDir + "\\inf"};
+    if (infOther)
+        standards.push_back(windowsDir + "\\inf\\Other");
+    for (const std::string& standard : standards) {
         const std::string folded = Fold(standard);
         if (folded == lower || folded.compare(0, lower.size() + 1, lower + "\\") == 0)
             return true;
@@ -303,7 +305,9 @@ DWORD Machine::GetFileAttributes(const std::string& path, DWORD* pError)
         *pError = FolderExists(Parent(path)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
         return INVALID_FILE_ATTRIBUTES;
     }
-    *pError = 0;
+    *pError = static_cast<DWORD>(f->attributesError);
+    if (f->attributesError != 0)
+        return INVALID_FILE_ATTRIBUTES;
     // Attributes need no open: a file held by another program, or one that
     // refuses to be opened, still shows them.
     DWORD a =
@@ -339,8 +343,9 @@ HANDLE Machine::OpenFile(const std::string& path, DWORD* pError)
         *pError = ERROR_ACCESS_DENIED;
         return INVALID_HANDLE_VALUE;
     }
-    // A holder that lets others read does not stand in the way, nor do the
-    // program's own read handles, which let others read and write.
+    // A holder that lets others read does not stand in the way, nor does a
+    // writer that shares reading and writing, since the program's reads
+    // share writing; nor do the program's own read handles.
     if (f->heldOpen) {
         *pError = ERROR_SHARING_VIOLATION;
         return INVALID_HANDLE_VALUE;
@@ -373,7 +378,7 @@ bool Machine::DeleteFile(const std::string& path, DWORD* pError)
         *pError = ERROR_ACCESS_DENIED;
         return false;
     }
-    if (f->heldOpen || f->heldSharingRead) {
+    if (f->heldOpen || f->heldSharingRead || f->heldWriting) {
         *pError = ERROR_SHARING_VIOLATION;
         return false;
     }
@@ -389,6 +394,9 @@ bool Machine::DeleteFile(const std::string& path, DWORD* pError)
 
 void* Machine::Alloc(DWORD cb)
 {
+    const size_t number = allocations++;
+    if (allocFailAt >= 0 && number == static_cast<size_t>(allocFailAt))
+        return nullptr;
     if (allocFailAbove >= 0 && cb > static_cast<unsigned long>(allocFailAbove))
         return nullptr;
     void* p = nullptr;

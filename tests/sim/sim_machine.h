@@ -54,6 +54,13 @@ struct File {
     bool readFails = false;       // ReadFile fails
     long shortRead = -1;          // when >= 0, a read returns at most this many bytes
     bool openDenied = false;      // CreateFile fails with access denied
+    // Another program has it open for writing, letting others read and
+    // write it (a log or an editor's file): the program's own reads, which
+    // share writing, open it; a deletion is refused.
+    bool heldWriting = false;
+    // When not 0, GetFileAttributes fails with this code (5, 32): the file
+    // is there but cannot be looked at.
+    LONG attributesError = 0;
 };
 
 class Machine
@@ -69,6 +76,9 @@ public:
     bool windowsDirFails = false; // GetWindowsDirectory returns 0
     bool systemDirFails = false;
     std::string moduleFileName = "C:\\KR420\\KR420Uninst.exe";
+    // The INF folder has its Other folder from the start; false plays a
+    // Windows that never had a maker's INF copied there, and has none.
+    bool infOther = true;
 
     // --- Registry (paths under HKEY_LOCAL_MACHINE, compared as Fold does).
     void AddKey(const std::string& path); // with its parents
@@ -89,7 +99,8 @@ public:
 
     // --- Files (case-insensitive paths). A file's folders exist from when it
     // is added on, and so do the Windows and system directories and the INF
-    // folder with its Other folder; AddFolder adds an empty one. A folder
+    // folder with its Other folder (unless infOther is false); AddFolder
+    // adds an empty one. A folder
     // answers as on Windows: its attributes have FILE_ATTRIBUTE_DIRECTORY,
     // DeleteFile and CreateFile fail on it with access denied, and
     // SetFileAttributes changes the others.
@@ -106,6 +117,8 @@ public:
 
     // --- Memory for file contents.
     long allocFailAbove = -1;      // when >= 0, HostAlloc of more bytes fails
+    long allocFailAt = -1;         // when >= 0, the HostAlloc numbered so in allocations fails
+    size_t allocations = 0;        // HostAlloc calls so far, failed ones too
     bool guardAllocations = false; // buffers end against a no-access page
     std::string staleHeapBytes;    // when set, new blocks hold these bytes, repeated, as
                                    // memory that held something before
