@@ -10,7 +10,10 @@
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/removal_list.h"
-#include "tests/support/sjis_messages.h"
+#include "tests/support/box_texts.h"
+#include "tests/support/press.h"
+#include "tests/support/product_rows.h"
+#include "tests/support/win2000_machine.h"
 #include "tests/support/win9x_machine.h"
 
 namespace
@@ -18,19 +21,9 @@ namespace
 
 using namespace win9x;
 
-const DWORD kWin2000 = 0x08930005;
-
-const char kOem4Inf[] = "C:\\WINNT\\inf\\oem4.inf";
-const char kOem4Pnf[] = "C:\\WINNT\\inf\\oem4.pnf";
-const char kNtModemInf[] = "C:\\WINNT\\inf\\mdmvrk2u.inf";
-
-// Presses はい on a fresh dialog over the current machine.
-void PressYes(OsKind osKind)
-{
-    CUninstallDlg dlg;
-    dlg.m_nOsKind = osKind;
-    dlg.OnOK();
-}
+const std::string kOem4Inf = std::string(win2000::kInf) + "oem4.inf";
+const std::string kOem4Pnf = std::string(win2000::kInf) + "oem4.pnf";
+const std::string kNtModemInf = Below(win2000::kWindows, kF1);
 
 // The one box the run showed; "" when it showed none or more than one.
 std::string TheBox(const sim::Machine& m)
@@ -53,9 +46,7 @@ const char kCopyText[] = "[Strings]\r\nDevDesc=\"KR420-BDX USB Port Adapter\"\r\
 // The product's OEM copy oem4 with its .pnf on a Windows 2000 machine.
 void Win2000Copy(sim::Machine& m)
 {
-    m.version = kWin2000;
-    m.windowsDir = "C:\\WINNT";
-    m.systemDir = "C:\\WINNT\\system32";
+    win2000::SeedWindows2000(m);
     m.AddFile(kOem4Inf, kCopyText);
     m.AddFile(kOem4Pnf, "PNF");
 }
@@ -138,7 +129,7 @@ TEST(UnreadableAttributes, AFileThatStaysIsNamed)
     const struct {
         const char* name;
         OsKind os;
-        const char* file;
+        std::string file;
         LONG error;
         bool held; // its deletion fails
         std::string box;
@@ -231,7 +222,7 @@ TEST(ReadOnlyAlone, IsClearedToNormalAndPutBackAlone)
     const struct {
         const char* name;
         OsKind os;
-        const char* file;
+        std::string file;
         bool held;
         Seq writes; // of the file
         std::string box;
