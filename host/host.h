@@ -75,14 +75,18 @@ void HostRegCloseKey(HKEY hKey);
 // (3, and 8 more on a path longer than one call can name). A key below that
 // cannot be deleted is passed over and the others still go; it stays, and so
 // do the keys above it: a key is never deleted while a key below it stays
-// (on 95/98/Me that would take it along). A key that answers 2 on open is
-// gone (or listed under a name that does not open again) and is passed over
-// as such. A key deeper than 16 KiB of path stays, as one that cannot be
-// deleted. The registry opens grow linearly with the keys (about three per
-// key). Returns 0 when the key is gone, also when it went during the
-// deletion; 2 only when it did not exist; another error code (such as 5) when
-// it is still there (every key below it that could be deleted is gone). The
-// key itself is not opened again after RegDeleteKeyA said it is deleted: the
+// (on 95/98/Me that would take it along). A key that answers 2 is gone (or
+// listed under a name that does not open again) and is passed over as such.
+// A key deeper than 16 KiB of path or 4096 levels stays, as one that cannot
+// be deleted. RegDeleteKeyA is tried on a key before anything else: it takes
+// a key without sub-keys on every Windows and the whole tree on 95/98/Me, so
+// a leaf costs that one call (two below the top: listed, deleted) and no
+// open; a key it refuses (one with sub-keys on the NT line, and on Wine in
+// every mode) is emptied first, at about eight calls, two of them opens.
+// Returns 0 when the key is gone, also when it went during the deletion; 2
+// only when it did not exist; another error code (such as 5) when it is
+// still there (every key below it that could be deleted is gone). The key
+// itself is not opened again after RegDeleteKeyA said it is deleted: the
 // caller looks at what it deleted anyway.
 LONG HostRegDeleteTree(const char* path);
 

@@ -278,6 +278,7 @@ def print_calls(bench, opts):
           ", ".join(f"{by_function[f]} {f}" for f in REG_FUNCTIONS if by_function[f]))
     n = len(per_instance)
     if n == 0:
+        print(f"  registry calls: {sum(by_function.values())} in all, no class instance deleted")
         return
     total = collections.Counter()
     by_class = collections.defaultdict(list)
@@ -291,6 +292,8 @@ def print_calls(bench, opts):
           f"tree walk, {total['later'] / n:g} probes and looks after the first deletion;\n"
           "    by class: " + ", ".join(f"{cls} {spread(v, digits=0) if min(v) != max(v) else v[0]}"
                                        for cls, v in sorted(by_class.items())))
+    print(f"  registry calls: {sum(by_function.values())} in all, {all_calls / n:.2f} per deleted "
+          "class instance")
 
 
 def main():

@@ -1,26 +1,32 @@
 // Deleting a registry key with every key below it.
 //
-// Windows 95/98/Me delete a key with its subtree, Wine's emulation of them
-// stops early when sibling sub-keys have names of equal or growing length,
-// and the NT line refuses a key that has sub-keys: so the sub-keys go first,
-// depth first, and a key is deleted only once nothing below it stays (on
-// 95/98/Me deleting it would take a key that has to stay along with it).
+// RegDeleteKeyA takes a key without sub-keys on every Windows, and on
+// Windows 95/98/Me a key with its whole subtree; the NT line refuses a key
+// that has sub-keys, and Wine, whichever Windows it plays, refuses it or
+// stops partway. So the walk tries that one call first, on the top key and
+// on every key it lists, and goes into a key only when the call refuses it:
+// then the sub-keys go first, depth first, and the key is deleted only once
+// nothing below it stays (on 95/98/Me deleting it would take a key that has
+// to stay along with it). A leaf costs one call, a key whose children are
+// leaves two calls a child (list it, delete it) and a few for itself.
 //
 // The walk keeps the path of the current key, from the registry's root, and
 // per level how many children it passed over and whether one of them stays:
 // the registry lists children in a fixed order, so those are the first ones
-// listed, and the walk goes down into the next one. It holds the current key
-// open while it lists it. To delete a key, look whether it is gone and open
-// its parent again, it names the key by its path below a key it holds open:
-// one call names at most MAX_PATH - 1 characters, so on a long path it keeps
-// a few keys open on the way down, each at most that far below the one
-// above, the nearest from the root first. Climbing above the ones it keeps,
-// it opens them again from the root. Every key of a tree is opened about
-// three times; a tree whose path fills many calls adds the reopenings, far
-// fewer than the keys while the names are short.
+// listed, and the next one listed is the next to delete. It holds the
+// current key open while it lists it. To delete a key it went into and open
+// its parent again, it names the key by its path below a key it holds open
+// (the root at first): one call names at most MAX_PATH - 1 characters, so on
+// a long path it keeps a few keys open on the way down, each at most that
+// far below the one above, the nearest from the root first. Climbing above
+// the ones it keeps, it opens them again from the root. A key it went into
+// is opened about twice (to be listed, and again after the child it went
+// into); a tree whose path fills many calls adds the reopenings, far fewer
+// than the keys while the names are short.
 //
-// A key whose path does not fit in kPathBytes is left with its subtree, and
-// the keys above it stay: the walk ends, and says the key is still there.
+// A key whose path does not fit in kPathBytes, or that lies more than
+// kLevels below the top, is left with its subtree, and the keys above it
+// stay: the walk says the key is still there.
 //
 // Key names are text in the system's ANSI code page, and in a double-byte
 // one the second byte of a character may be 0x5C, the backslash (in 932, on
@@ -30,15 +36,16 @@
 // every code page with no table of lead bytes: 932's would take the é (0xE9)
 // of a 1252 name for a lead byte and the backslash after it for its second.
 //
-// A deletion below the top counts only once the key no longer opens: a
-// registry that reports a key deleted and still lists it would otherwise be
-// walked into again and again. The top key's is taken at the registry's word:
-// the program looks at it again anyway. A child that answers 2 on open is gone, or is listed under
-// a name that cannot be opened again (Wine lists characters outside the ANSI
-// code page as '?'): the walk lists its place once more (another child stands
-// there when it was deleted meanwhile) and passes it over when it answers 2
-// a second time. Such a child does not keep its parent: deleting the parent
-// then tells whether it is still there.
+// A deletion below the top counts only once the key is no longer listed: the
+// walk lists the same place again, and a registry that reports a key deleted
+// and still lists it there has kept it (it would otherwise be deleted again
+// and again). The top key's is taken at the registry's word: the program
+// looks at it again anyway. A child that answers 2 is gone, or is listed
+// under a name that cannot be opened again (Wine lists characters outside the
+// ANSI code page as '?'): the walk lists its place once more (another child
+// stands there when it was deleted meanwhile) and passes it over when the
+// same name comes back. Such a child does not keep its parent: deleting the
+// parent then tells whether it is still there.
 //
 // The registry is a template parameter so that the walk can be tried against
 // a registry that misbehaves; the product uses Win32's (host_win32.cpp).
@@ -65,6 +72,12 @@ const int kAnchors = 8;
 // stays. No key has 2^31 sub-keys: the count cannot run over.
 const DWORD kKept = 0x80000000;
 
+// What the walk knows of the child last listed at the current place when it
+// lists that place again: the child answered 2 (kGone), or the registry said
+// it deleted it (kGone | kKept). Listed there still, it is passed over, and
+// in the second case it stays.
+const DWORD kGone = 1;
+
 // The walk's memory: the program keeps it in zero-filled static data.
 struct Storage {
     struct {
@@ -74,6 +87,7 @@ struct Storage {
     DWORD level[kLevels];
     int end[kLevels]; // where the path of the key at each level ends in path
     char path[kPathBytes];
+    char name[MAX_PATH]; // a name as it is listed, before it joins the path
 };
 
 template <class Registry> class TreeWalk
@@ -82,9 +96,8 @@ public:
     TreeWalk(Registry& reg, HKEY hRoot, Storage& s) : reg_(reg), hRoot_(hRoot), s_(s) {}
 
     // 0 when the key is gone, also when it went during the walk, or when the
-    // registry said it deleted it; the registry's code when it could not be
-    // opened at the start (2 when it did not exist, the only time 2 is
-    // returned); another error code when it is still there.
+    // registry said it deleted it; 2 when it did not exist (the only time 2
+    // is returned); another error code when it is still there.
     LONG Run(const char* top)
     {
         char* path = s_.path;
@@ -92,17 +105,18 @@ public:
         while ((path[len_] = top[len_]) != '\0')
             if (++len_ == MAX_PATH)
                 return ERROR_FILENAME_EXCED_RANGE;
-        HKEY hKey;
-        LONG e = reg_.Open(hRoot_, path, &hKey);
-        if (e != ERROR_SUCCESS)
-            return e;
         depth_ = 0;
         s_.level[0] = 0;
         s_.end[0] = len_;
         held_ = first_ = 0;
         failure_ = ERROR_ACCESS_DENIED; // until a call says why a key stays
-        int misses = 0;                 // answers of 2 at the current place of the listing
-        bool listing = true;
+        DWORD again = 0;                // of the child last listed here, as kGone says
+        // The top is deleted as though it had been listed and emptied: one
+        // call when the registry takes it.
+        bool tried = false;
+        bool listing = false;
+        LONG e = ERROR_NO_MORE_ITEMS;
+        HKEY hKey;
         for (;;) {
             DWORD& level = s_.level[depth_];
             if (listing) {
@@ -110,70 +124,88 @@ public:
                 DWORD cch = kPathBytes - len_ - 1;
                 if (cch > MAX_PATH)
                     cch = MAX_PATH;
-                e = reg_.Enum(hKey, level & ~kKept, name, &cch);
+                e = reg_.Enum(hKey, level & ~kKept, s_.name, &cch);
                 if (e == ERROR_SUCCESS) {
-                    HKEY hChild;
-                    LONG o = depth_ + 1 < kLevels ? reg_.Open(hKey, name, &hChild)
-                                                  : ERROR_FILENAME_EXCED_RANGE;
-                    if (o == ERROR_SUCCESS) {
-                        reg_.Close(hKey);
-                        hKey = hChild;
-                        path[len_] = '\\';
-                        len_ += 1 + cch;
-                        s_.level[++depth_] = 0;
-                        s_.end[depth_] = len_;
-                        misses = 0;
+                    // Into the path, over the name last listed at this place.
+                    for (int i = 0;; ++i) {
+                        if (name[i] != s_.name[i])
+                            again = 0;
+                        if ((name[i] = s_.name[i]) == '\0')
+                            break;
+                    }
+                    if (again) {
+                        // Still listed: kept, or a name that does not open.
+                        level = (level | (again & kKept)) + 1;
+                        again = 0;
                         continue;
                     }
-                    if (o == ERROR_FILE_NOT_FOUND && misses++ == 0)
-                        continue;
-                    misses = 0;
-                    // A child that cannot be opened cannot be emptied.
-                    if (o != ERROR_FILE_NOT_FOUND)
-                        level |= Fail(o);
-                    ++level;
+                    LONG d = reg_.Delete(hKey, name);
+                    if (d != ERROR_SUCCESS && d != ERROR_FILE_NOT_FOUND) {
+                        // Refused: emptied first, when it can be opened.
+                        HKEY hChild;
+                        d = depth_ + 1 < kLevels ? reg_.Open(hKey, name, &hChild)
+                                                 : ERROR_FILENAME_EXCED_RANGE;
+                        if (d == ERROR_SUCCESS) {
+                            reg_.Close(hKey);
+                            hKey = hChild;
+                            path[len_] = '\\';
+                            len_ += 1 + cch;
+                            s_.level[++depth_] = 0;
+                            s_.end[depth_] = len_;
+                            continue;
+                        }
+                    }
+                    if (d == ERROR_SUCCESS)
+                        again = kGone | kKept;
+                    else if (d == ERROR_FILE_NOT_FOUND)
+                        again = kGone;
+                    else
+                        level = (level | Fail(d)) + 1; // it cannot be emptied
                     continue;
                 }
                 reg_.Close(hKey);
             }
 
             // The key's listing has ended with e. Unless something below it
-            // stays or could not be listed, it is deleted; then it is gone
-            // exactly when it no longer opens.
+            // stays or could not be listed, it is deleted.
             if (e != ERROR_NO_MORE_ITEMS)
                 level |= Fail(e);
-            bool stays = (level & kKept) != 0;
             LONG o = Reach();
-            if (o == ERROR_SUCCESS) {
-                LONG d = stays ? ERROR_ACCESS_DENIED : reg_.Delete(base_, rel_);
-                if (!stays)
-                    Fail(d);
-                // The top key's deletion is taken at the registry's word: the
-                // program looks at every key it deleted again before it
-                // tells the user anything, and that look is the one that
-                // counts. Below the top, the look keeps a registry that
-                // still lists a key it deleted from being walked for ever.
-                if (depth_ == 0 && d == ERROR_SUCCESS)
-                    return ERROR_SUCCESS;
+            if (o == ERROR_SUCCESS && (level & kKept) == 0) {
+                o = reg_.Delete(base_, rel_);
+            } else if (o == ERROR_SUCCESS && depth_ == 0) {
+                // The top stays unless it went meanwhile: it is gone
+                // exactly when it no longer opens.
                 HKEY hLook;
                 o = reg_.Open(base_, rel_, &hLook);
-                if (o == ERROR_SUCCESS)
+                if (o == ERROR_SUCCESS) {
                     reg_.Close(hLook);
+                    return failure_;
+                }
             }
-            bool gone = o == ERROR_FILE_NOT_FOUND;
-            if (!gone)
-                Fail(o);
-            // Reach gave back every key it held: they were all below the top.
-            if (depth_ == 0)
-                return gone ? ERROR_SUCCESS : failure_;
-
-            // Up to the parent, passing the key over when it stays, and on
-            // with the parent's listing. A parent that no longer opens is
-            // looked at as one whose listing failed: it may be gone too.
-            len_ = s_.end[--depth_];
-            path[len_] = '\0';
-            if (!gone)
-                s_.level[depth_] = (s_.level[depth_] + 1) | kKept;
+            Fail(o);
+            if (depth_ == 0) {
+                // Reach gave back every key it held: they were all below the
+                // top. The top's deletion is taken at the registry's word:
+                // the program looks at every key it deleted again before it
+                // tells the user anything, and that look is the one that
+                // counts. 2 at the first try: it was never there.
+                if (o == ERROR_SUCCESS || o == ERROR_FILE_NOT_FOUND)
+                    return tried ? ERROR_SUCCESS : o;
+                if (tried)
+                    return failure_;
+                // Refused: it has sub-keys, or may not be deleted. Opened to
+                // be emptied, or looked at when it cannot be.
+                tried = true;
+            } else {
+                // Up to the parent, and on with its listing at the key's
+                // place, which tells whether the key went: listed there
+                // still, it stays. A parent that no longer opens is taken as
+                // one whose listing failed.
+                len_ = s_.end[--depth_];
+                path[len_] = '\0';
+                again = kGone | kKept;
+            }
             e = Reach();
             if (e == ERROR_SUCCESS)
                 e = reg_.Open(base_, rel_, &hKey);

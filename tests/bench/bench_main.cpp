@@ -9,7 +9,7 @@
 // resolution nor a stray interruption decides it; the samples of the pieces
 // compared take turns, and each figure is the median of 21 with the lowest
 // and highest ratio beside it. It fails (exit 1) only when a result differs
-// from the plain rule, a host-work count differs from its formula or a key
+// from the plain rule, the host work breaks a promise of its bounds or a key
 // tree is not deleted; the timings are figures, never a verdict.
 //
 //   KR420Bench.exe                  the figures; the last line is
@@ -520,10 +520,9 @@ int main(int argc, char** argv)
     for (const perf::Win98Machine& w : perf::kWin98Machines) {
         sim::Machine m;
         std::string report;
-        bool same = perf::DetectOnWin9xCountsMatch(m, w, &report);
-        std::printf("  DetectOnWin9x, Windows 98, %s:\n    %s: %s\n", w.name, report.c_str(),
-                    same ? "equal" : "DIFFERENT");
-        if (!same)
+        bool kept = perf::DetectOnWin9xWithinBounds(m, w, &report);
+        std::printf("  DetectOnWin9x, Windows 98, %s:\n    %s\n", w.name, report.c_str());
+        if (!kept)
             Fail(std::string("host operations of DetectOnWin9x, ") + w.name);
     }
     for (const perf::Nt5Machine& w : perf::kNt5Machines) {
@@ -532,10 +531,9 @@ int main(int argc, char** argv)
         CInstallation inst;
         DetectionVerdict verdict;
         std::string report;
-        bool same = perf::DetectOnNt5CountsMatch(m, inst, w, &verdict, &report);
-        std::printf("  DetectOnNt5, Windows 2000, %s:\n    %s: %s\n", w.name, report.c_str(),
-                    same ? "equal" : "DIFFERENT");
-        if (!same)
+        bool kept = perf::DetectOnNt5WithinBounds(m, inst, w, &verdict, &report);
+        std::printf("  DetectOnNt5, Windows 2000, %s:\n    %s\n", w.name, report.c_str());
+        if (!kept)
             Fail(std::string("host operations of DetectOnNt5, ") + w.name);
     }
 

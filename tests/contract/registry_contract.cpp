@@ -214,6 +214,27 @@ TEST_F(HostContract, DeleteTreeOfAWideAndOfADeepTree)
     EXPECT_TRUE(S().KeyExists(""));
 }
 
+// Keys whose paths from HKEY_LOCAL_MACHINE run from 252 to 271 characters,
+// each with keys below it: two chains of one-character names, one from a
+// key of 250 characters and one from a key of 251. One call names at most
+// 259 characters, so the walk names the longer ones from a key it holds
+// further down; they all go, and the key beside them stays.
+TEST_F(HostContract, DeleteTreeAroundTheLengthOneCallNames)
+{
+    S().AddKey("Tree2");
+    for (size_t length : {250u, 251u}) {
+        std::string rel = "Tree\\" + std::to_string(length);
+        while (S().Key(rel).size() + 11 < length)
+            rel += "\\level" + std::to_string(1000 + rel.size() % 1000);
+        rel += "\\" + std::string(length - S().Key(rel).size() - 1, 'k');
+        ASSERT_EQ(length, S().Key(rel).size());
+        S().AddChain(rel, 10, "k");
+    }
+    EXPECT_EQ(0, HostRegDeleteTree(S().Key("Tree").c_str()));
+    EXPECT_FALSE(S().KeyExists("Tree"));
+    EXPECT_TRUE(S().KeyExists("Tree2"));
+}
+
 TEST_F(HostContract, DeleteTreeOfAMissingKeyGives2)
 {
     S().AddKey("Present");

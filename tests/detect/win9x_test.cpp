@@ -1,6 +1,6 @@
 // Detection on Windows 95/98/Me, on the simulated machine: the verdict and
-// flavour for each kind of installation, the order of the probes, and that
-// nothing is written.
+// flavour for each kind of installation, what it probes and in what order it
+// looks at the files, and that nothing is written.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +10,7 @@
 #include "detect/installation.h"
 #include "tests/detect/detect_support.h"
 #include "tests/detect/sim_seeder.h"
+#include "tests/perf/perf_machines.h"
 #include "tests/sim/sim_machine.h"
 
 namespace
@@ -165,47 +166,54 @@ TEST(DetectOnWin9x, VerdictAndFlavourForEachInstallation)
     }
 }
 
-// The record of registry opens that a machine with one VxD instance at k = 2
-// must give: for each number the USB, WDM and WDM modem classes, and for the
-// product's USB instance its DeviceKey and then its device key in between.
-TEST(DetectOnWin9x, ThreeProbesPerInstanceNumberInOrder)
+// Whatever the machine holds, detection keeps the promises of
+// perf::CheckWin98Promises: each class key looked at once, every instance
+// number probed once in each class that is there and in none that is not,
+// the product's USB instance giving its DeviceKey in the same open, its
+// device opened once, no key opened or value read twice, one key at a time.
+// And it reads what the verdict rests on: the DriverDesc of each USB
+// instance, the DeviceKey and the device's Device value of the product's,
+// the MatchingDeviceId of each WDM and WDM modem instance.
+TEST(DetectOnWin9x, EachInstanceNumberProbedOnceInEachClassThatIsThere)
 {
-    sim::Machine m;
-    Seed(m, kVxd);
-    Detect(m);
-    // First each class key, once: a class that is not there has no
-    // instances to probe.
-    std::vector<std::string> expected;
-    std::vector<bool> present;
-    for (const char* cls : {kUsbClass, kWdmClass, kWdmModemClass}) {
-        const std::string key = std::string(cls).substr(0, std::string(cls).size() - 1);
-        expected.push_back("RegOpenKey " + key);
-        present.push_back(m.KeyExists(key));
-    }
-    ASSERT_TRUE(present[0]);
-    for (int k = 0; k <= 255; ++k) {
-        // The product's USB instance gives its DeviceKey in the same open.
-        expected.push_back("RegOpenKey " + Instance(kUsbClass, k));
-        if (k == 2)
-            expected.push_back(std::string("RegOpenKey ") + dt::kUsbDevice + dt::kDeviceKey);
-        if (present[1])
-            expected.push_back("RegOpenKey " + Instance(kWdmClass, k));
-        if (present[2])
-            expected.push_back("RegOpenKey " + Instance(kWdmModemClass, k));
-    }
-    std::vector<std::string> opens;
-    for (const sim::Op& op : m.ops)
-        if (op.call == "RegOpenKey")
-            opens.push_back(op.call + " " + op.path);
-    EXPECT_EQ(expected, opens);
-
-    std::vector<std::string> queries = m.Calls({"RegQueryValue"});
-    const std::vector<std::string> values = {
-        "RegQueryValue " + Instance(kUsbClass, 2) + " [DriverDesc] -> 0",
-        "RegQueryValue " + Instance(kUsbClass, 2) + " [DeviceKey] -> 0",
-        std::string("RegQueryValue ") + dt::kUsbDevice + dt::kDeviceKey + " [Device] -> 0",
+    const struct {
+        const char* name;
+        unsigned traces;
+        std::vector<std::string> reads; // values that must be asked for, "key [name]"
+    } cases[] = {
+        {"VxD instance",
+         kVxd,
+         {Instance(kUsbClass, 2) + " [DriverDesc]", Instance(kUsbClass, 2) + " [DeviceKey]",
+          dt::kUsbDevice + dt::kDeviceKey + " [Device]"}},
+        {"VxD and WDM instances among bystanders",
+         kVxd | kWdm | kBystanders,
+         {Instance(kUsbClass, 0) + " [DriverDesc]", Instance(kUsbClass, 1) + " [DriverDesc]",
+          Instance(kUsbClass, 2) + " [DeviceKey]", dt::kUsbDevice + dt::kDeviceKey + " [Device]",
+          Instance(kWdmClass, 0) + " [MatchingDeviceId]",
+          Instance(kWdmClass, 1) + " [MatchingDeviceId]",
+          Instance(kWdmModemClass, 0) + " [MatchingDeviceId]"}},
+        {"every kind of USB instance and a WDM modem",
+         kVxd | kNoDeviceKey | kOtherDevice | kNoDevice | kWdmModem,
+         {Instance(kUsbClass, 4) + " [DeviceKey]", Instance(kUsbClass, 5) + " [DeviceKey]",
+          dt::kUsbDevice + "5&1A2B3C4D&0&5 [Device]", dt::kUsbDevice + "5&1A2B3C4D&0&6 [Device]",
+          Instance(kWdmModemClass, 7) + " [MatchingDeviceId]"}},
+        {"nothing", 0, {}},
     };
-    EXPECT_EQ(values, queries);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Machine m;
+        Seed(m, c.traces);
+        Detect(m);
+        std::vector<std::string> broken;
+        perf::CheckWin98Promises(m, &broken);
+        EXPECT_EQ(std::vector<std::string>(), broken);
+        std::set<std::string> read;
+        for (const sim::Op& op : m.ops)
+            if (op.call == "RegQueryValue")
+                read.insert(op.path + " [" + op.name + "]");
+        for (const std::string& r : c.reads)
+            EXPECT_EQ(1u, read.count(r)) << r << " not asked for";
+    }
 }
 
 TEST(DetectOnWin9x, FilesInOrderAfterTheRegistry)

@@ -7,7 +7,6 @@
 // on them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -297,10 +296,16 @@ TEST(Win9xRemnants, AnInstanceNamedIsNamedAgainUntilItGoes)
 } // namespace
 
 // A whole run on a full Windows 98 machine (256 instances in each device
-// class, one of them the product's VxD install with its modem) stays within
-// 7 x 256 + 32 registry opens: detection's three class scans, the census and
-// the two modem class scans, and a few for the product's own keys. What a
-// key tree's deletion opens is counted at the walk's bound of 8 opens a key.
+// class, one USB instance and one modem of them the product's VxD install)
+// stays within the registry opens the program promises. For each instance
+// number: detection's probe in each of the three classes it reads, and one
+// probe of the modem class by each removal sequence, the second passing by
+// an instance the first deleted: 5, or 4. Once: the four class keys, the modem
+// class's once for each sequence (5), the device key of each USB instance
+// that names the product (1), and one look again at each key that the run
+// deleted and that was there. What a tree's deletion costs on Windows is the
+// walk's own (host/win32/reg_tree.h, bounded by its tests): none of it for a
+// key without sub-keys.
 TEST(Win9xWholeRun, FullMachineWithinItsRegistryOpens)
 {
     sim::Machine m;
@@ -325,11 +330,21 @@ TEST(Win9xWholeRun, FullMachineWithinItsRegistryOpens)
     EXPECT_FALSE(m.KeyExists(perf::Numbered("Modem", 9)));
     EXPECT_TRUE(m.KeyExists(perf::Numbered("Usb", 4)));
     unsigned long opens = 0;
+    unsigned long deleted = 0;
+    unsigned long modemsDeleted = 0;
     for (const sim::Op& op : m.ops) {
-        if (op.call == "RegOpenKey")
+        if (op.call == "RegOpenKey") {
             ++opens;
-        else if (op.call == "RegDeleteTree")
-            opens += 8 * std::max(1ul, op.arg);
+        } else if (op.call == "RegDeleteTree" && op.arg > 0) {
+            ++deleted;
+            modemsDeleted += op.path.find("\\Class\\Modem\\") != std::string::npos;
+        }
     }
-    EXPECT_GE(7ul * 256 + 32, opens);
+    EXPECT_EQ(1ul, modemsDeleted);
+    const unsigned long perNumber = 3 + 2;
+    const unsigned long classKeys = 3 + 2;
+    const unsigned long productUsbInstances = 1;
+    EXPECT_GE(perNumber * perf::kInstances - modemsDeleted + classKeys + productUsbInstances +
+                  deleted,
+              opens);
 }

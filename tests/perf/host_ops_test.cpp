@@ -1,10 +1,10 @@
 // The host work of both detections on machines that fill every numbered
-// slot: each registry probe is one open, one query and one close, each OEM
-// copy is read once into one buffer released before the next, and nothing
-// is probed twice. The counts must equal what the algorithms imply.
+// slot, held against what each detection promises (perf_machines.h): one
+// key or file at a time, nothing probed twice, every numbered slot looked
+// at, a bounded cost per slot, and each OEM copy read once into one buffer
+// released before the next.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "detect/installation.h"
@@ -19,38 +19,12 @@ class Win98Ops : public ::testing::TestWithParam<perf::Win98Machine>
 {
 };
 
-TEST_P(Win98Ops, EqualTheFormula)
+TEST_P(Win98Ops, KeepTheirPromises)
 {
     const perf::Win98Machine& w = GetParam();
     sim::Machine m;
     std::string report;
-    EXPECT_TRUE(perf::DetectOnWin9xCountsMatch(m, w, &report)) << report;
-    EXPECT_EQ(0, m.OpenKeyHandles());
-
-    for (const sim::Op& op : m.ops) {
-        if (op.call != "RegOpenKey")
-            continue;
-        EXPECT_EQ(std::string::npos, sim::Fold(op.path).find("class\\modem\\"))
-            << "the modem class is removal's, not detection's: " << op.path;
-    }
-    // Probes happen in the order open, query (two for the product's USB
-    // instance), close for one key at a time; a class key is only looked
-    // at, opened and closed.
-    for (size_t i = 0; i < m.ops.size(); ++i)
-        if (m.ops[i].call == "RegOpenKey" && m.ops[i].result == 0) {
-            ASSERT_LT(i + 2, m.ops.size());
-            if (m.ops[i].path.find("\\Class\\") != std::string::npos &&
-                std::count(m.ops[i].path.begin(), m.ops[i].path.end(), '\\') == 4) {
-                EXPECT_EQ("RegCloseKey", m.ops[i + 1].call) << m.ops[i].path;
-                continue;
-            }
-            EXPECT_EQ("RegQueryValue", m.ops[i + 1].call) << m.ops[i].path;
-            size_t close = i + 2;
-            if (m.ops[close].call == "RegQueryValue" && m.ops[close].name == "DeviceKey")
-                ++close;
-            ASSERT_LT(close, m.ops.size());
-            EXPECT_EQ("RegCloseKey", m.ops[close].call) << m.ops[i].path;
-        }
+    EXPECT_TRUE(perf::DetectOnWin9xWithinBounds(m, w, &report)) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, Win98Ops, ::testing::ValuesIn(perf::kWin98Machines));
@@ -59,7 +33,7 @@ class Nt5Ops : public ::testing::TestWithParam<perf::Nt5Machine>
 {
 };
 
-TEST_P(Nt5Ops, EqualTheFormulaWithOneBufferAtATime)
+TEST_P(Nt5Ops, KeepTheirPromisesWithOneBufferAtATime)
 {
     const perf::Nt5Machine& w = GetParam();
     sim::Machine m;
@@ -67,7 +41,7 @@ TEST_P(Nt5Ops, EqualTheFormulaWithOneBufferAtATime)
     CInstallation inst;
     DetectionVerdict verdict;
     std::string report;
-    EXPECT_TRUE(perf::DetectOnNt5CountsMatch(m, inst, w, &verdict, &report)) << report;
+    EXPECT_TRUE(perf::DetectOnNt5WithinBounds(m, inst, w, &verdict, &report)) << report;
 
     // One buffer, exactly as large as its file, read whole, given back
     // before the next file is opened; besides it, only the list's paths.

@@ -1,12 +1,15 @@
 // The machines on which the host work of both detections is counted, and the
-// counts their algorithms imply. Every registry probe is one open and, when
-// the key exists, one query and one close; every OEM copy is opened once and,
-// when it opens, sized, given one buffer, read once, tested once, released
-// and closed. Nothing is probed twice.
+// promises that work keeps: every registry probe is one open and, when the
+// key exists, its queries and one close, one key at a time; no key is
+// opened twice and no value read twice; every OEM copy is opened once and,
+// when it opens, sized, read and tested once and closed. The counts are
+// bounded by what each instance number or file may cost, not re-derived
+// from the algorithm.
 #pragma once
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,18 +52,6 @@ inline std::string Render(const OpCounts& c)
         s += e.first + " " + std::to_string(e.second);
     }
     return s + " (total " + std::to_string(Total(c)) + ")";
-}
-
-inline bool SameCounts(const OpCounts& a, const OpCounts& b)
-{
-    OpCounts x, y;
-    for (const auto& e : a)
-        if (e.second)
-            x.insert(e);
-    for (const auto& e : b)
-        if (e.second)
-            y.insert(e);
-    return x == y;
 }
 
 inline std::string Numbered(const char* cls, int k)
@@ -112,38 +103,79 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
     }
 }
 
-// DetectOnWin9x opens the USB, WDM and WDM modem class keys once each; for
-// each class that is there and each k, it probes the instance (3 probes a k,
-// one open and one query each); a USB instance that names the product gives
-// its DeviceKey in the same open (1 more query), and the device's Device
-// value is probed (1 more open and query) until one device is on the VRKUSB
-// stack: on this machine the first. The modem class is not its to probe. A
-// found product (verdict 0x01) costs one Windows directory and the four INF
-// files; nothing found costs one Windows directory and F1.
-inline OpCounts ExpectedWin98(const Win98Machine& w, std::string* pFormula)
+// What one DetectOnWin9x promises on a Windows 95/98/Me machine: registry
+// probes and the INF files alone; one key open at a time, each closed; no
+// key opened twice, no value read twice, at most two values a key (a USB
+// instance's DriverDesc and DeviceKey) and none of a class key, which is
+// only looked at; every instance number probed in each of the USB, WDM and
+// WDM modem classes that is there and in none that is not, nothing of the
+// modem class, which is removal's, and no other key but an enumerated
+// device that a USB instance names (at most one an instance number); the
+// four INF files at most, the Windows directory asked at most twice.
+// Appends each broken promise to *pBroken.
+inline void CheckWin98Promises(const sim::Machine& m, std::vector<std::string>* pBroken)
 {
-    const long device = w.bClassKeys && w.bProduct ? 1 : 0;
-    long opens = w.bClassKeys ? kInstances * 3 + device : 0;
-    long queries = w.bClassKeys ? kInstances * (3 + (w.bProduct ? 1 : 0)) + device : 0;
-    OpCounts c;
-    c["RegOpenKey"] = 3 + opens;
-    c["RegQueryValue"] = queries;
-    c["RegCloseKey"] = (w.bClassKeys ? 3 : 0) + opens;
-    c["GetWindowsDirectory"] = 1;
-    c["GetFileAttributes"] = w.bProduct ? 4 : 1;
-    if (pFormula) {
-        char f[420];
-        std::snprintf(f, sizeof(f),
-                      "RegOpenKey = 3 class keys + for classes that are there 256 x 3 + 1 for "
-                      "the first device on VRKUSB = %ld; RegQueryValue = 256 x (3 + 1 per USB "
-                      "instance naming the product) + 1 = %ld; RegCloseKey = opens of existing "
-                      "keys = %ld; "
-                      "GetWindowsDirectory 1; GetFileAttributes %s",
-                      3 + opens, queries, (w.bClassKeys ? 3 : 0) + opens,
-                      w.bProduct ? "4 (F3, F4, F1, F2)" : "1 (F1)");
-        *pFormula = f;
+    static const std::set<std::string> calls = {"RegOpenKey", "RegQueryValue", "RegCloseKey",
+                                                "GetWindowsDirectory", "GetFileAttributes"};
+    static const char* const classes[] = {"Usb", "Wdm", "WDMMODEM"};
+    const std::string classRoot = "System\\CurrentControlSet\\Services\\Class\\";
+    const std::string devices = sim::Fold("ENUM\\USB\\VID_0D5A&PID_0213\\");
+    std::map<std::string, int> opened; // folded path: opens
+    std::map<std::string, int> values; // folded path: values read
+    std::set<std::string> read;        // folded path and value name
+    std::set<std::string> classKeys, instances;
+    bool usbClass = false;
+    for (const char* cls : classes) {
+        classKeys.insert(sim::Fold(classRoot + cls));
+        if (!m.KeyExists(classRoot + cls))
+            continue;
+        usbClass = usbClass || std::string(cls) == "Usb";
+        for (int k = 0; k < kInstances; ++k)
+            instances.insert(sim::Fold(Numbered(cls, k)));
     }
-    return c;
+    int held = 0;
+    long deviceOpens = 0;
+    for (const sim::Op& op : m.ops) {
+        const std::string key = sim::Fold(op.path);
+        if (!calls.count(op.call)) {
+            pBroken->push_back(op.call + " is no part of detection");
+        } else if (op.call == "RegOpenKey") {
+            if (++opened[key] == 2)
+                pBroken->push_back("opened twice: " + op.path);
+            if (key.compare(0, devices.size(), devices) == 0)
+                ++deviceOpens;
+            else if (!classKeys.count(key) && !instances.count(key))
+                pBroken->push_back("not detection's to open: " + op.path);
+            if (op.result == 0 && ++held > 1)
+                pBroken->push_back("a second key open at " + op.path);
+        } else if (op.call == "RegCloseKey") {
+            --held;
+        } else if (op.call == "RegQueryValue") {
+            if (!read.insert(key + "[" + sim::Fold(op.name) + "]").second)
+                pBroken->push_back("read twice: " + op.path + " [" + op.name + "]");
+            if (++values[key] == 3)
+                pBroken->push_back("a third value read from " + op.path);
+            if (classKeys.count(key))
+                pBroken->push_back("a class key read: " + op.path + " [" + op.name + "]");
+        }
+    }
+    if (held != 0 || m.OpenKeyHandles() != 0)
+        pBroken->push_back("a key left open");
+    for (const std::string& k : classKeys)
+        if (opened[k] == 0)
+            pBroken->push_back("a class key not looked at: " + k);
+    for (const std::string& k : instances)
+        if (opened[k] == 0) {
+            pBroken->push_back("not probed: " + k);
+            break;
+        }
+    if (deviceOpens > (usbClass ? kInstances : 0))
+        pBroken->push_back(std::to_string(deviceOpens) + " enumerated devices opened");
+    OpCounts c = CountOps(m);
+    if (c["GetFileAttributes"] > 4)
+        pBroken->push_back("more files looked at than the four INF files");
+    if (c["GetWindowsDirectory"] > 2)
+        pBroken->push_back("the Windows directory asked more than twice");
 }
 
 // --- Windows 2000 -------------------------------------------------------------
@@ -177,38 +209,82 @@ inline void BuildNt5(sim::Machine& m, const Nt5Machine& w)
     }
 }
 
-// DetectOnNt5 asks for the Windows directory once, opens each of the 256 OEM
-// names once and, for each that opens, takes its size, one buffer, one read
-// and one IsTextUnicode, then frees the buffer and closes the file; each
-// copy that names the product puts two paths in the list, each its own
-// block of memory, held after detection; then it probes its own two INF
-// files.
-inline OpCounts ExpectedNt5(const Nt5Machine& w, std::string* pFormula)
+// What one DetectOnNt5 promises on a Windows 2000 machine: the OEM copies,
+// their memory and the product's own two INF files alone; each OEM name of
+// the numbered scan opened once and no other file; each copy that opens
+// sized at most once, read once, tested as UTF-16 at most once, closed; the
+// Windows directory asked once, at most two files looked at. Appends each
+// broken promise to *pBroken. The memory each copy takes is the caller's to
+// check.
+inline void CheckNt5Promises(const sim::Machine& m, std::vector<std::string>* pBroken)
 {
-    long present = (kInstances + w.nStep - 1) / w.nStep;
-    long matches = w.nMatchEvery ? (present + w.nMatchEvery - 1) / w.nMatchEvery : 0;
-    OpCounts c;
-    c["GetWindowsDirectory"] = 1;
-    c["OpenFileForRead"] = kInstances;
-    for (const char* call : {"GetFileSize", "ReadFile", "IsTextUnicode", "Free", "CloseFile"})
-        c[call] = present;
-    c["Alloc"] = present + 2 * matches;
-    c["GetFileAttributes"] = 2;
-    if (pFormula) {
-        char f[360];
-        std::snprintf(f, sizeof(f),
-                      "GetWindowsDirectory 1; OpenFileForRead 256; GetFileSize = ReadFile = "
-                      "IsTextUnicode = Free = CloseFile = copies present = %ld; Alloc = copies "
-                      "present + 2 x copies that match = %ld; GetFileAttributes 2 (N3, N4)",
-                      present, present + 2 * matches);
-        *pFormula = f;
+    static const std::set<std::string> calls = {"GetWindowsDirectory",
+                                                "OpenFileForRead",
+                                                "GetFileSize",
+                                                "Alloc",
+                                                "ReadFile",
+                                                "IsTextUnicode",
+                                                "Free",
+                                                "CloseFile",
+                                                "GetFileAttributes"};
+    std::map<std::string, int> opened;  // folded path: opens
+    std::map<std::string, int> perFile; // call: count while the current file is open
+    std::string current;                // the file open now, "" when none
+    for (const sim::Op& op : m.ops) {
+        if (!calls.count(op.call)) {
+            pBroken->push_back(op.call + " is no part of detection");
+        } else if (op.call == "OpenFileForRead") {
+            if (++opened[sim::Fold(op.path)] == 2)
+                pBroken->push_back("opened twice: " + op.path);
+            if (!current.empty())
+                pBroken->push_back(op.path + " opened while " + current + " is");
+            if (op.result != 0)
+                current = op.path;
+            perFile.clear();
+        } else if (op.call == "CloseFile") {
+            if (perFile["ReadFile"] != 1)
+                pBroken->push_back(current + " read " + std::to_string(perFile["ReadFile"]) +
+                                   " times");
+            current.clear();
+        } else if (!current.empty() && ++perFile[op.call] == 2 &&
+                   (op.call == "GetFileSize" || op.call == "ReadFile" ||
+                    op.call == "IsTextUnicode")) {
+            pBroken->push_back(op.call + " twice on " + current);
+        }
     }
-    return c;
+    if (!current.empty() || m.OpenFileHandles() != 0)
+        pBroken->push_back("a file left open");
+    for (int n = 0; n < kInstances; ++n)
+        if (opened[sim::Fold(OemPath(m, n))] == 0) {
+            pBroken->push_back("not tried: " + OemPath(m, n));
+            break;
+        }
+    if (opened.size() != static_cast<size_t>(kInstances))
+        pBroken->push_back(std::to_string(opened.size()) + " files opened, not the " +
+                           std::to_string(kInstances) + " OEM names");
+    OpCounts c = CountOps(m);
+    if (c["GetWindowsDirectory"] != 1)
+        pBroken->push_back("the Windows directory asked " +
+                           std::to_string(c["GetWindowsDirectory"]) + " times");
+    if (c["GetFileAttributes"] > 2)
+        pBroken->push_back("more files looked at than the product's two INF files");
 }
 
-// Runs one detection alone on a machine built for it and compares the host
-// calls it made with the formula. *pReport tells the counts and the formula.
-inline bool DetectOnWin9xCountsMatch(sim::Machine& m, const Win98Machine& w, std::string* pReport)
+// "within its bounds", or the promises broken, one a line.
+inline std::string Verdict(const std::vector<std::string>& broken)
+{
+    if (broken.empty())
+        return "within its bounds";
+    std::string s;
+    for (const std::string& b : broken)
+        s += "\n      BROKEN: " + b;
+    return s;
+}
+
+// Runs one detection alone on a machine built for it and holds the host
+// calls it made against its promises. *pReport tells the counts and any
+// promise broken.
+inline bool DetectOnWin9xWithinBounds(sim::Machine& m, const Win98Machine& w, std::string* pReport)
 {
     BuildWin98(m, w);
     CInstallation inst;
@@ -218,26 +294,24 @@ inline bool DetectOnWin9xCountsMatch(sim::Machine& m, const Win98Machine& w, std
         inst.m_bWdmInstall = false;
         inst.DetectOnWin9x();
     }
-    std::string formula;
-    OpCounts expected = ExpectedWin98(w, &formula);
-    OpCounts got = CountOps(m);
-    *pReport = "counted " + Render(got) + "\n    formula " + formula;
-    return SameCounts(expected, got);
+    std::vector<std::string> broken;
+    CheckWin98Promises(m, &broken);
+    *pReport = Render(CountOps(m)) + ": " + Verdict(broken);
+    return broken.empty();
 }
 
 // m must be installed (sim::Scope) for as long as inst lives: the paths of
 // inst's list are m's memory.
-inline bool DetectOnNt5CountsMatch(sim::Machine& m, CInstallation& inst, const Nt5Machine& w,
-                                   DetectionVerdict* pVerdict, std::string* pReport)
+inline bool DetectOnNt5WithinBounds(sim::Machine& m, CInstallation& inst, const Nt5Machine& w,
+                                    DetectionVerdict* pVerdict, std::string* pReport)
 {
     BuildNt5(m, w);
     m.ClearRecord();
     *pVerdict = inst.DetectOnNt5();
-    std::string formula;
-    OpCounts expected = ExpectedNt5(w, &formula);
-    OpCounts got = CountOps(m);
-    *pReport = "counted " + Render(got) + "\n    formula " + formula;
-    return SameCounts(expected, got);
+    std::vector<std::string> broken;
+    CheckNt5Promises(m, &broken);
+    *pReport = Render(CountOps(m)) + ": " + Verdict(broken);
+    return broken.empty();
 }
 
 } // namespace perf

@@ -104,8 +104,9 @@ void HostRegCloseKey(HKEY hKey)
 
 LONG HostRegDeleteTree(const char* path)
 {
-    // The record's arg is how many keys the tree held: the Win32 host walks
-    // each of them, so it is what the deletion costs on Windows.
+    // The record's arg is how many keys the tree held, 0 when it was not
+    // there: 1 is a key without sub-keys, which the Win32 host deletes in one
+    // call.
     const std::string top = sim::Fold(path);
     unsigned long keys = 0;
     for (const std::string& k : Current().Keys()) {

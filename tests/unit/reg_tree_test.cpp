@@ -71,6 +71,7 @@ public:
         bool lieOnDelete = false; // Delete says 0 and the key stays
         bool enumFails = false;   // listing its children fails with 1010
         bool unnamed = false;     // listed under a name that does not open (2)
+        LONG openFails = 0;       // Open fails with this code
         bool gone = false;        // deleted by someone else: its handles answer 1018
     };
 
@@ -117,6 +118,14 @@ public:
         return kid;
     }
     Node* Find(const std::string& path) { return Walk(&root_, path); }
+    // The keys with sub-keys at n and below it.
+    size_t Inner(const Node* n) const
+    {
+        size_t c = n->kids.empty() ? 0 : 1;
+        for (const auto& k : n->kids)
+            c += Inner(k.get());
+        return c;
+    }
     size_t Count(const Node* n) const
     {
         size_t c = 1;
@@ -131,6 +140,14 @@ public:
         vanish_ = n;
         vanishAt_ = at;
     }
+    // From the walk's call number at on, opening n fails with code; the
+    // handles already open stay valid, as the system's do.
+    void FailOpensAt(Node* n, unsigned long at, LONG code)
+    {
+        failing_ = n;
+        failAt_ = at;
+        failCode_ = code;
+    }
 
     // --- What the walk calls.
     LONG Open(HKEY hParent, const char* name, HKEY* phKey)
@@ -140,13 +157,15 @@ public:
         ++opens;
         if (GoneHandle(hParent))
             return ERROR_KEY_DELETED;
-        if (std::strlen(name) >= MAX_PATH)
+        if (TooLong(name))
             return ERROR_MORE_DATA; // as Wine answers a path it cannot take
         Node* n = Below(hParent, name);
         if (n == nullptr)
             return ERROR_FILE_NOT_FOUND;
         if (n->denyOpen)
             return ERROR_ACCESS_DENIED;
+        if (n->openFails)
+            return n->openFails;
         HKEY h = reinterpret_cast<HKEY>(static_cast<uintptr_t>(nextHandle_++));
         open_[h] = n;
         maxOpen = std::max(maxOpen, open_.size());
@@ -180,20 +199,18 @@ public:
             return ERROR_ACCESS_DENIED;
         if (GoneHandle(hParent))
             return ERROR_KEY_DELETED;
-        if (std::strlen(name) >= MAX_PATH)
+        if (TooLong(name))
             return ERROR_MORE_DATA;
         Node* n = Below(hParent, name);
         if (n == nullptr)
             return ERROR_FILE_NOT_FOUND;
+        ++deletes;
         if (n->lieOnDelete)
             return ERROR_SUCCESS;
-        if (n->denyDelete || (!win9x && !n->kids.empty()))
-            return ERROR_ACCESS_DENIED;
         for (const auto& h : open_)
             for (const Node* a = h.second; a != nullptr; a = a->parent)
                 EXPECT_NE(n, a) << "a key is deleted while the walk holds it or a key below it";
-        Detach(n);
-        return ERROR_SUCCESS;
+        return Remove(n) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     }
     void Close(HKEY hKey)
     {
@@ -206,6 +223,7 @@ public:
     size_t maxOpen = 0;
     unsigned long calls = 0;
     unsigned long opens = 0;
+    unsigned long deletes = 0; // of keys that were there
 
 private:
     // Returns false once the walk has run over every bound a test sets:
@@ -214,11 +232,38 @@ private:
     {
         if (++calls == vanishAt_ && vanish_ != nullptr && !vanish_->gone)
             Detach(vanish_);
+        if (calls == failAt_ && failing_ != nullptr)
+            failing_->openFails = failCode_;
         if (calls == kCallLimit)
             ADD_FAILURE() << "the walk goes on past " << kCallLimit << " calls";
         return calls < kCallLimit;
     }
     static const unsigned long kCallLimit = 1000000;
+    // The walk names at most MAX_PATH - 1 characters in one call: a walk
+    // that names more may find its way round the refusal, and would still
+    // fail on a registry that gives no second chance.
+    static bool TooLong(const char* path)
+    {
+        const bool tooLong = std::strlen(path) >= MAX_PATH;
+        EXPECT_FALSE(tooLong) << "a call names " << std::strlen(path) << " characters";
+        return tooLong;
+    }
+    // Deletes n, as the registry's one call does: a key that may not be
+    // deleted or opened is refused; so is, on the NT line, a key with
+    // sub-keys, while 95/98/Me take its subtree, deepest first, and refuse
+    // it when a key below it stays.
+    bool Remove(Node* n)
+    {
+        if (n->denyDelete || n->denyOpen || n->openFails == ERROR_ACCESS_DENIED || n->lieOnDelete ||
+            (!win9x && !n->kids.empty()))
+            return false;
+        bool all = true;
+        for (size_t i = n->kids.size(); i-- > 0;)
+            all = Remove(n->kids[i].get()) && all;
+        if (all)
+            Detach(n);
+        return all;
+    }
     // Takes n out of the tree; its handles stay valid as the system's do.
     void Detach(Node* n)
     {
@@ -278,6 +323,9 @@ private:
     unsigned nextHandle_ = 0x1000;
     std::vector<std::unique_ptr<Node>> graveyard_;
     Node* vanish_ = nullptr;
+    Node* failing_ = nullptr;
+    unsigned long failAt_ = 0;
+    LONG failCode_ = 0;
     unsigned long vanishAt_ = 0;
 };
 
@@ -313,26 +361,36 @@ FakeRegistry::Node* AddNamedChain(FakeRegistry& reg, FakeRegistry::Node* n, int 
     return n;
 }
 
-TEST(RegTree, DeletesTreesOfAnyShapeWithAFewOpensPerKey)
+// However deep or wide the tree, its keys go, each at a cost of its own: on
+// 95/98/Me the registry's one call takes the tree; on the NT line a key
+// without sub-keys costs the two calls that list and delete it and is never
+// opened, a key with sub-keys about eight calls, two of them opens (to be
+// listed, and its parent again after it), more on a path that takes several
+// calls to name.
+TEST(RegTree, DeletesTreesOfAnyShapeWithAFewCallsPerKey)
 {
     struct Shape {
         const char* what;
         void (*build)(FakeRegistry&);
-        size_t maxOpen; // keys held at once
+        size_t maxOpen;       // keys held at once
+        size_t callsPerInner; // calls for each key with sub-keys, on the NT line
+        size_t opensPerInner; // opens of them
     };
     const Shape shapes[] = {
-        {"a leaf", [](FakeRegistry& r) { r.Add(kTop); }, 2},
+        {"a leaf", [](FakeRegistry& r) { r.Add(kTop); }, 2, 9, 2},
         {"8000 children",
          [](FakeRegistry& r) {
              FakeRegistry::Node* top = r.Add(kTop);
              for (int i = 0; i < 8000; ++i)
                  r.AddBelow(top, std::to_string(10000 + i)); // in name order
          },
-         3},
+         3, 9, 2},
         {"a chain of 3000 levels", [](FakeRegistry& r) { r.AddChain(kTop, 3000); },
-         3 + regtree::kAnchors},
+         3 + regtree::kAnchors, 9, 3},
+        // Each key is named from one held a few levels up.
         {"a chain of 60 levels of 250-character names",
-         [](FakeRegistry& r) { AddNamedChain(r, r.Add(kTop), 60, 250); }, 3 + regtree::kAnchors},
+         [](FakeRegistry& r) { AddNamedChain(r, r.Add(kTop), 60, 250); }, 3 + regtree::kAnchors, 17,
+         7},
         {"a chain of 200 levels of 60-character names with two leaves at every level",
          [](FakeRegistry& r) {
              FakeRegistry::Node* n = r.Add(kTop);
@@ -342,21 +400,21 @@ TEST(RegTree, DeletesTreesOfAnyShapeWithAFewOpensPerKey)
                  r.AddBelow(n->parent, "c");
              }
          },
-         3 + regtree::kAnchors},
+         3 + regtree::kAnchors, 10, 3},
         {"a chain of 400 levels ending in 500 leaves",
          [](FakeRegistry& r) {
              FakeRegistry::Node* n = r.AddChain(kTop, 400);
              for (int i = 0; i < 500; ++i)
                  r.AddBelow(n, std::to_string(1000 + i));
          },
-         3 + regtree::kAnchors},
+         3 + regtree::kAnchors, 9, 3},
         {"40 chains of 100 levels side by side",
          [](FakeRegistry& r) {
              FakeRegistry::Node* top = r.Add(kTop);
              for (int i = 0; i < 40; ++i)
                  AddNamedChain(r, r.AddBelow(top, std::to_string(10 + i)), 100, 8);
          },
-         3 + regtree::kAnchors},
+         3 + regtree::kAnchors, 9, 3},
     };
     for (const Line& line : kLines)
         for (const Shape& s : shapes) {
@@ -366,12 +424,18 @@ TEST(RegTree, DeletesTreesOfAnyShapeWithAFewOpensPerKey)
             reg.Add(kNeighbour);
             s.build(reg);
             const size_t keys = reg.Count(reg.Find(kTop));
+            const size_t inner = reg.Inner(reg.Find(kTop));
             EXPECT_EQ(ERROR_SUCCESS, DeleteTree(reg));
             EXPECT_EQ(nullptr, reg.Find(kTop));
             EXPECT_NE(nullptr, reg.Find(kNeighbour));
-            // Opens grow with the keys, not with the depth times the keys.
-            EXPECT_LE(reg.opens, 8 * keys) << keys << " keys";
-            EXPECT_LE(reg.calls, 18 * keys) << keys << " keys";
+            if (line.win9x) {
+                EXPECT_EQ(1u, reg.calls) << "the registry's one call";
+                continue;
+            }
+            EXPECT_LE(reg.calls, 2 * (keys - inner) + s.callsPerInner * inner)
+                << keys << " keys, " << inner << " with sub-keys";
+            EXPECT_LE(reg.opens, s.opensPerInner * inner)
+                << keys << " keys, " << inner << " with sub-keys";
             EXPECT_LE(reg.maxOpen, s.maxOpen);
         }
 }
@@ -471,6 +535,8 @@ FakeRegistry::Node* BuildNine(FakeRegistry& reg)
 
 // On both lines: what stays keeps its parent and the top, the rest goes. On
 // 95/98/Me a Delete of the parent of a key that stays would take it along.
+// A fault that only the walk meets (a listing that fails) does not keep
+// 95/98/Me's one call from taking the tree.
 TEST(RegTree, WhatCannotGoStaysWithItsAncestorsAndEverythingElseGoes)
 {
     struct Fault {
@@ -479,13 +545,15 @@ TEST(RegTree, WhatCannotGoStaysWithItsAncestorsAndEverythingElseGoes)
         void (*apply)(FakeRegistry::Node*);
         std::vector<const char*> left; // below the top, besides the top itself
         LONG rc;
+        bool walkOnly; // only the walk meets the fault
     };
     const Fault faults[] = {
         {"a grandchild that may not be deleted",
          "b\\2",
          [](FakeRegistry::Node* n) { n->denyDelete = true; },
          {"b", "b\\2"},
-         ERROR_ACCESS_DENIED},
+         ERROR_ACCESS_DENIED,
+         false},
         {"a grandchild that cannot be opened, with a key below it",
          "b\\2",
          [](FakeRegistry::Node* n) {
@@ -495,17 +563,20 @@ TEST(RegTree, WhatCannotGoStaysWithItsAncestorsAndEverythingElseGoes)
              n->kids.back()->parent = n;
          },
          {"b", "b\\2", "b\\2\\x"},
-         ERROR_ACCESS_DENIED},
+         ERROR_ACCESS_DENIED,
+         false},
         {"a child whose children cannot be listed",
          "a",
          [](FakeRegistry::Node* n) { n->enumFails = true; },
          {"a", "a\\1", "a\\2", "a\\3"},
-         ERROR_BADKEY},
+         ERROR_BADKEY,
+         true},
         {"a grandchild that the registry says it deleted and keeps",
          "c\\1",
          [](FakeRegistry::Node* n) { n->lieOnDelete = true; },
          {"c", "c\\1"},
-         ERROR_ACCESS_DENIED},
+         ERROR_ACCESS_DENIED,
+         false},
         {"the first and the last grandchild may not be deleted",
          "a\\1",
          [](FakeRegistry::Node* n) {
@@ -513,7 +584,8 @@ TEST(RegTree, WhatCannotGoStaysWithItsAncestorsAndEverythingElseGoes)
              n->parent->parent->kids.back()->kids.back()->denyDelete = true;
          },
          {"a", "a\\1", "c", "c\\3"},
-         ERROR_ACCESS_DENIED},
+         ERROR_ACCESS_DENIED,
+         false},
     };
     for (const Line& line : kLines)
         for (const Fault& f : faults) {
@@ -522,6 +594,12 @@ TEST(RegTree, WhatCannotGoStaysWithItsAncestorsAndEverythingElseGoes)
             reg.win9x = line.win9x;
             BuildNine(reg);
             f.apply(reg.Find(std::string(kTop) + "\\" + f.key));
+            if (line.win9x && f.walkOnly) {
+                EXPECT_EQ(ERROR_SUCCESS, DeleteTree(reg));
+                EXPECT_EQ(1u, reg.calls) << "the registry's one call";
+                EXPECT_EQ(nullptr, reg.Find(kTop));
+                continue;
+            }
             EXPECT_EQ(f.rc, DeleteTree(reg));
             ASSERT_NE(nullptr, reg.Find(kTop));
             EXPECT_EQ(f.left.size() + 1, reg.Count(reg.Find(kTop)))
@@ -557,7 +635,9 @@ TEST(RegTree, AFailureDeepDownKeepsItsAncestorsAlone)
 
 TEST(RegTree, AKeyDeeperThanItsPathCanHoldStaysAndTheRestGoes)
 {
-    // 3500 levels of "0000" take more than the walk's path holds.
+    // 3500 levels of "0000" take more than the walk's path holds. The NT
+    // line refuses each of them with its sub-keys, so the walk has to go
+    // down; 95/98/Me take the tree in one call.
     for (const Line& line : kLines) {
         SCOPED_TRACE(line.what);
         FakeRegistry reg;
@@ -565,11 +645,16 @@ TEST(RegTree, AKeyDeeperThanItsPathCanHoldStaysAndTheRestGoes)
         FakeRegistry::Node* deep = reg.AddChain(std::string(kTop) + "\\deep", 3500);
         reg.AddChain(std::string(kTop) + "\\other", 20);
         LONG rc = DeleteTree(reg);
+        EXPECT_EQ(nullptr, reg.Find(std::string(kTop) + "\\other"));
+        if (line.win9x) {
+            EXPECT_EQ(ERROR_SUCCESS, rc);
+            EXPECT_TRUE(deep->gone);
+            continue;
+        }
         EXPECT_NE(ERROR_SUCCESS, rc);
         EXPECT_NE(ERROR_FILE_NOT_FOUND, rc);
         EXPECT_NE(nullptr, reg.Find(kTop));
         EXPECT_FALSE(deep->gone);
-        EXPECT_EQ(nullptr, reg.Find(std::string(kTop) + "\\other"));
         EXPECT_LE(reg.opens, 8u * 3522);
     }
 }
@@ -637,6 +722,147 @@ TEST(RegTree, AKeyThatVanishesDuringTheWalkCountsAsGone)
         }
 }
 
+// The calls of an undisturbed walk of BuildNine's tree on a line: the moments
+// at which the tests below disturb it.
+unsigned long UndisturbedCalls(const Line& line, void (*fault)(FakeRegistry&))
+{
+    FakeRegistry reg;
+    reg.win9x = line.win9x;
+    BuildNine(reg);
+    fault(reg);
+    DeleteTree(reg);
+    return reg.calls;
+}
+
+// A key that may not be deleted keeps the top; someone else deletes another
+// key at any moment of the walk, which then answers 2 to the calls that meet
+// it. That 2 says nothing of the key that stays: the walk never answers 2 (a
+// top that never was there) nor 0.
+TEST(RegTree, ARefusedKeyBesideOneThatVanishesNeverAnswers2)
+{
+    struct Pair {
+        const char* refused;   // below the top
+        const char* vanishing; // below the top
+    };
+    const Pair pairs[] = {{"a\\1", "b"}, {"b\\1", "b\\2"}, {"c\\3", "b"}, {"a\\1", "c\\3"}};
+    for (const Line& line : kLines)
+        for (const Pair& p : pairs) {
+            static const Pair* s_pair;
+            s_pair = &p;
+            auto refuse = [](FakeRegistry& r) {
+                r.Find(std::string(kTop) + "\\" + s_pair->refused)->denyDelete = true;
+            };
+            const unsigned long undisturbed = UndisturbedCalls(line, refuse);
+            for (unsigned long at = 1; at <= undisturbed; ++at) {
+                SCOPED_TRACE(std::string(line.what) + ", " + p.refused + " refused, " +
+                             p.vanishing + " gone at call " + std::to_string(at));
+                FakeRegistry reg;
+                reg.win9x = line.win9x;
+                BuildNine(reg);
+                refuse(reg);
+                reg.Add(kNeighbour);
+                reg.VanishAt(reg.Find(std::string(kTop) + "\\" + p.vanishing), at);
+                LONG rc = DeleteTree(reg);
+                EXPECT_NE(ERROR_FILE_NOT_FOUND, rc);
+                EXPECT_NE(ERROR_SUCCESS, rc);
+                EXPECT_NE(nullptr, reg.Find(std::string(kTop) + "\\" + p.refused));
+                EXPECT_EQ(nullptr, reg.Find(std::string(kTop) + "\\" + p.vanishing));
+                EXPECT_NE(nullptr, reg.Find(kNeighbour));
+            }
+        }
+}
+
+// From any moment of the walk on, a key no longer opens, with a code other
+// than 2: no access (which refuses its deletion too), or a failure of the
+// registry's own. A key that does not open is not gone: the walk answers 0
+// exactly when the top is gone, and never 2.
+TEST(RegTree, AKeyThatNoLongerOpensIsNotTakenForGone)
+{
+    struct Failure {
+        const char* key; // below the top, "" for the top
+        LONG code;
+    };
+    const Failure failures[] = {{"", ERROR_ACCESS_DENIED},    {"", ERROR_OUTOFMEMORY},
+                                {"\\b", ERROR_ACCESS_DENIED}, {"\\b", ERROR_OUTOFMEMORY},
+                                {"\\b\\2", ERROR_BADKEY},     {"\\c", ERROR_ACCESS_DENIED}};
+    for (const Line& line : kLines)
+        for (const Failure& f : failures) {
+            const unsigned long undisturbed = UndisturbedCalls(line, [](FakeRegistry&) {});
+            for (unsigned long at = 1; at <= undisturbed; ++at) {
+                SCOPED_TRACE(std::string(line.what) + ", " + kTop + f.key + " fails with " +
+                             std::to_string(f.code) + " from call " + std::to_string(at));
+                FakeRegistry reg;
+                reg.win9x = line.win9x;
+                BuildNine(reg);
+                reg.Add(kNeighbour);
+                reg.FailOpensAt(reg.Find(std::string(kTop) + f.key), at, f.code);
+                LONG rc = DeleteTree(reg);
+                EXPECT_NE(ERROR_FILE_NOT_FOUND, rc);
+                EXPECT_EQ(rc == ERROR_SUCCESS, reg.Find(kTop) == nullptr) << "answered " << rc;
+                EXPECT_NE(nullptr, reg.Find(kNeighbour));
+            }
+        }
+}
+
+// A key whose path from the registry's root is just as long as one call
+// can name (259 characters), one character longer, or longer still, with a
+// leaf below it or a key with a leaf of its own: the walk names it from the
+// root or from a key it holds further down, and it goes with the rest.
+// Around the second call's length too.
+TEST(RegTree, PathsAroundTheLengthOneCallNamesGo)
+{
+    const std::string top = kTop;
+    for (const Line& line : kLines)
+        for (int below : {1, 2})
+            for (size_t length : {250u, 258u, 259u, 260u, 261u, 262u, 270u, 510u, 515u, 516u, 517u,
+                                  518u, 519u, 520u, 530u}) {
+                SCOPED_TRACE(std::string(line.what) + ", a key " + std::to_string(length) +
+                             " characters from the root with " + std::to_string(below) +
+                             " levels below it");
+                FakeRegistry reg;
+                reg.win9x = line.win9x;
+                reg.Add(kNeighbour);
+                // Names of 9 characters, and the last one of what is left.
+                FakeRegistry::Node* n = reg.Add(top);
+                size_t at = top.size();
+                for (int i = 0; at + 10 < length; ++i, at += 10)
+                    n = reg.AddBelow(n, "level" + std::to_string(1000 + i));
+                n = reg.AddBelow(n, std::string(length - at - 1, 'k'));
+                ASSERT_EQ(length, at + 1 + n->name.size());
+                reg.AddBelow(n->parent, "z");
+                for (int i = 0; i < below; ++i)
+                    n = reg.AddBelow(n, "leaf");
+                EXPECT_EQ(ERROR_SUCCESS, DeleteTree(reg));
+                EXPECT_EQ(nullptr, reg.Find(top));
+                EXPECT_NE(nullptr, reg.Find(kNeighbour));
+            }
+}
+
+// A chain of more levels than the walk goes into, with names short enough
+// for its path: the NT line refuses each key of it with its sub-keys, so the
+// walk stops at its bound. The top stays with the chain, its neighbours stay,
+// the key beside the chain goes, and the walk says the top is still there.
+TEST(RegTree, AChainDeeperThanTheLevelsTheWalkGoesIntoStays)
+{
+    FakeRegistry reg;
+    reg.Add(kNeighbour);
+    reg.Add(std::string(kTop) + "2");
+    FakeRegistry::Node* n = reg.Add(kTop);
+    for (int i = 0; i < regtree::kLevels + 10; ++i)
+        n = reg.AddBelow(n, "a");
+    reg.Add(std::string(kTop) + "\\z");
+    LONG rc = DeleteTree(reg);
+    EXPECT_NE(ERROR_SUCCESS, rc);
+    EXPECT_NE(ERROR_FILE_NOT_FOUND, rc);
+    EXPECT_NE(nullptr, reg.Find(kTop));
+    EXPECT_FALSE(n->gone);
+    EXPECT_EQ(nullptr, reg.Find(std::string(kTop) + "\\z"));
+    EXPECT_NE(nullptr, reg.Find(kNeighbour));
+    EXPECT_NE(nullptr, reg.Find(std::string(kTop) + "2"));
+}
+
+// Every key below the top says it is deleted and stays; the top is refused,
+// so the walk meets each of them.
 TEST(RegTree, ARegistryThatAlwaysLiesStillEnds)
 {
     for (const Line& line : kLines) {
@@ -650,6 +876,8 @@ TEST(RegTree, ARegistryThatAlwaysLiesStillEnds)
                 all.push_back(k.get());
         for (FakeRegistry::Node* n : all)
             n->lieOnDelete = true;
+        all[0]->lieOnDelete = false;
+        all[0]->denyDelete = true;
         EXPECT_EQ(ERROR_ACCESS_DENIED, DeleteTree(reg));
         EXPECT_EQ(13u, reg.Count(reg.Find(kTop)));
         EXPECT_LE(reg.calls, 13u * 10) << "each key is tried once";

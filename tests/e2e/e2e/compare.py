@@ -175,7 +175,10 @@ def compare_restart(run, calls):
 
 
 def compare_order(run, machine, calls):
-    """The program's deletions of seeded items came in the case's order."""
+    """The program's deletions of seeded items came in the case's order.
+    A key the host's walk is refused at first (it has keys below it) is
+    tried again once they are gone, by a call of its own from
+    HKEY_LOCAL_MACHINE: one deletion, named once."""
     seeded_paths = {i.key() for i in machine.items}
     observed = []
     for name, args, _ in calls:
@@ -185,7 +188,7 @@ def compare_order(run, machine, calls):
             k = ("key", args[1][1].decode("cp932").lower())
         else:
             continue
-        if k in seeded_paths:
+        if k in seeded_paths and (k[0] == "file" or not observed or observed[-1] != k):
             observed.append(k)
     want = expected_order(machine, run.step.order)
     wanted = set(want)
