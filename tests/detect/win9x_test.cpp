@@ -192,8 +192,15 @@ TEST(DetectOnWin9x, EachInstanceNumberProbedOnceInEachClassThatIsThere)
           Instance(kWdmClass, 0) + " [MatchingDeviceId]",
           Instance(kWdmClass, 1) + " [MatchingDeviceId]",
           Instance(kWdmModemClass, 0) + " [MatchingDeviceId]"}},
+        // The device on VRKUSB (instance 2) decides: the devices of the later
+        // instances are not read.
         {"every kind of USB instance and a WDM modem",
          kVxd | kNoDeviceKey | kOtherDevice | kNoDevice | kWdmModem,
+         {Instance(kUsbClass, 4) + " [DeviceKey]", Instance(kUsbClass, 5) + " [DeviceKey]",
+          dt::kUsbDevice + dt::kDeviceKey + " [Device]",
+          Instance(kWdmModemClass, 7) + " [MatchingDeviceId]"}},
+        {"every kind of USB instance but the one on VRKUSB",
+         kNoDeviceKey | kOtherDevice | kNoDevice | kWdmModem,
          {Instance(kUsbClass, 4) + " [DeviceKey]", Instance(kUsbClass, 5) + " [DeviceKey]",
           dt::kUsbDevice + "5&1A2B3C4D&0&5 [Device]", dt::kUsbDevice + "5&1A2B3C4D&0&6 [Device]",
           Instance(kWdmModemClass, 7) + " [MatchingDeviceId]"}},
