@@ -76,8 +76,9 @@ DetectionVerdict CInstallation::DetectOnNt5()
                 break;
             }
         }
-    // Each pass starts on an empty list: what it holds, this pass found.
-    return m_removalList.Count() != 0 ? VERDICT_FOUND : 0;
+    // Each pass starts on an empty list: what it holds, this pass found; a
+    // file it could not list for want of memory was found all the same.
+    return m_removalList.Count() != 0 || m_removalList.Unlisted() != 0 ? VERDICT_FOUND : 0;
 }
 
 bool CInstallation::ContainsProductName(const BYTE* pData, DWORD cb)

@@ -10,6 +10,7 @@ bool CRemovalList::Append(const char* pszFirst, const char* pszSecond)
     CString* pSlots = &m_astrRemove[m_nRemoveCount];
     if (!pSlots[0].Assign(pszFirst) || (pszSecond && !pSlots[1].Assign(pszSecond))) {
         pSlots[0].Empty();
+        ++m_nUnlisted;
         return false;
     }
     m_nRemoveCount += nPaths;
@@ -21,4 +22,5 @@ void CRemovalList::Clear()
     for (unsigned i = 0; i < m_nRemoveCount; ++i)
         m_astrRemove[i].Empty();
     m_nRemoveCount = 0;
+    m_nUnlisted = 0;
 }

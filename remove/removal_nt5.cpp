@@ -26,12 +26,15 @@ void DeleteListedFiles(const CRemovalList& list)
 // Every listed file still there after the deletions goes to left: without
 // administrator rights, or while a program holds the file open, DeleteFileA
 // fails and the file stays. A listed path that never existed (an OEM .pnf
-// the system did not make) is no failure.
+// the system did not make) is no failure. A file detection found but could
+// not list for want of memory was never deleted: it is counted as left.
 void NoteListedFilesLeft(const CRemovalList& list, CLeftovers& left)
 {
     for (unsigned i = 0; i < list.Count(); ++i)
         if (FilePresent(list.Item(i)))
             left.AddFile(list.Item(i));
+    for (unsigned i = 0; i < list.Unlisted(); ++i)
+        left.AddUnnamed();
 }
 
 } // namespace

@@ -465,7 +465,9 @@ namespace
 // The list's paths take their memory from the host like every other block:
 // when the heap gives none, a path is not listed, and neither is half of a
 // pair; nothing is held afterwards.
-TEST(DetectOnNt5, APathTheHeapCannotHoldIsNotListed)
+// A file found whose path the heap cannot hold is not listed, but counted:
+// the product is there all the same, and the file is never deleted.
+TEST(DetectOnNt5, APathTheHeapCannotHoldIsNotListedButCounted)
 {
     sim::Machine m = Windows2000();
     m.AddFile(Inf("vrkhpusb.inf"), "[Version]\r\n");
@@ -475,14 +477,16 @@ TEST(DetectOnNt5, APathTheHeapCannotHoldIsNotListed)
     {
         CInstallation inst;
         Outcome o = Detect(m, inst);
-        EXPECT_EQ(0, o.verdict);
+        EXPECT_EQ(0x01, o.verdict) << "found, though not listed";
         EXPECT_TRUE(o.removal.empty());
+        EXPECT_EQ(2u, inst.m_removalList.Unlisted());
         EXPECT_EQ(0u, m.bytesAllocated);
     }
     m.allocFailAbove = -1;
     CInstallation inst;
     EXPECT_EQ(0x01, Detect(m, inst).verdict) << "with memory, both are listed";
     EXPECT_EQ(2u, inst.m_removalList.Count());
+    EXPECT_EQ(0u, inst.m_removalList.Unlisted());
 }
 
 } // namespace

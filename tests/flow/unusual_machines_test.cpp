@@ -333,4 +333,29 @@ TEST(Nt5RemovalList, APairTheHeapCannotHoldWholeLeavesNothingHeld)
     }
 }
 
+// When the heap cannot hold the path of a file found, that file is never
+// deleted: the box says so, counting it where it cannot name it, instead of
+// M1 or M3. With memory, the next run lists and deletes it.
+TEST(Nt5RemovalList, AFileTheHeapCannotListIsCountedAsLeft)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    Win2000Install(m);
+    m.allocFailAbove = 0;
+    PressYes(OS_NT5);
+    EXPECT_TRUE(m.Writes().empty()) << "nothing listed, nothing deleted";
+    // The modem INF is found by its name; the copy, whose bytes the heap
+    // cannot hold either, is not known to be the product's until it is read.
+    EXPECT_EQ(sjis::NotRemoved({}, 1), TheBox(m)) << "the modem INF, counted";
+    EXPECT_TRUE(m.FileExists(kNtModemInf));
+    EXPECT_EQ(0u, m.bytesAllocated);
+
+    m.boxes.clear();
+    m.allocFailAbove = -1;
+    PressYes(OS_NT5);
+    EXPECT_EQ(sjis::kRemoved, TheBox(m));
+    EXPECT_FALSE(m.FileExists(kOem4Inf));
+    EXPECT_FALSE(m.FileExists(kNtModemInf));
+}
+
 } // namespace
