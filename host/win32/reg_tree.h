@@ -68,6 +68,8 @@ const int kLevels = 4096;
 // The keys it keeps open on the way down, as starting points for the calls
 // that name a key by its path.
 const int kAnchors = 8;
+// The anchors are a ring indexed with a mask.
+static_assert((kAnchors & (kAnchors - 1)) == 0, "kAnchors is a power of two");
 // A level's count of children passed over, and the mark that one of them
 // stays. No key has 2^31 sub-keys: the count cannot run over.
 const DWORD kKept = 0x80000000;
