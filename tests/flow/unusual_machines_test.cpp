@@ -58,6 +58,17 @@ void Win2000Install(sim::Machine& m)
     m.AddFile(kNtModemInf, "[Version]\r\n");
 }
 
+// The product installed on the line of Windows os: the VxD flavour on
+// 95/98/Me, the OEM copy and the modem INF on 2000; the file at path of it.
+sim::File* SeedInstall(sim::Machine& m, OsKind os, const std::string& path)
+{
+    if (os == OS_WIN9X)
+        SeedVxdInstall(m);
+    else
+        Win2000Install(m);
+    return m.FindFile(path);
+}
+
 // A Windows 95/98/Me that never had a device's INF copied into INF\Other
 // has no such folder: F4 and F5 answer "path not found" (3), which says
 // they are gone as surely as 2 does.
@@ -147,11 +158,7 @@ TEST(UnreadableAttributes, AFileThatStaysIsNamed)
         SCOPED_TRACE(c.name);
         sim::Machine m;
         sim::Scope scope(m);
-        if (c.os == OS_WIN9X)
-            SeedVxdInstall(m);
-        else
-            Win2000Install(m);
-        sim::File* f = m.FindFile(c.file);
+        sim::File* f = SeedInstall(m, c.os, c.file);
         ASSERT_NE(nullptr, f);
         f->attributesError = c.error;
         f->heldOpen = c.held;
@@ -258,11 +265,7 @@ TEST(ReadOnlyAlone, IsClearedToNormalAndPutBackAlone)
         SCOPED_TRACE(c.name);
         sim::Machine m;
         sim::Scope scope(m);
-        if (c.os == OS_WIN9X)
-            SeedVxdInstall(m);
-        else
-            Win2000Install(m);
-        sim::File* f = m.FindFile(c.file);
+        sim::File* f = SeedInstall(m, c.os, c.file);
         ASSERT_NE(nullptr, f);
         f->attributes = 0;
         f->readOnly = true;
