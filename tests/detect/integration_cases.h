@@ -13,6 +13,7 @@
 #include "detect/installation.h"
 #include "tests/support/removal_list.h"
 #include "tests/detect/detect_support.h"
+#include "tests/support/product_rows.h"
 
 namespace itest
 {
@@ -68,22 +69,22 @@ inline std::vector<Case> Windows98Cases()
     vxd.values.push_back(Sz(Instance(dt::kUsbClass, 1), "DriverDesc", dt::kProductDesc));
     vxd.values.push_back(Sz(Instance(dt::kUsbClass, 1), "DeviceKey", dt::kDeviceKey));
     vxd.values.push_back(Sz(device, "Device", "VRKUSB.SYS"));
-    vxd.files = {{"\\inf\\vrkhpusb.inf", dt::ProductInf()},
-                 {"\\inf\\mdmvrk2u.inf", "[Version]\r\n"},
-                 {"\\inf\\mdmvrk2u.pnf", std::string("PNF\0\1", 5)}};
+    vxd.files = {{rows::UnderWindows(rows::kF3), dt::ProductInf()},
+                 {rows::UnderWindows(rows::kF1), "[Version]\r\n"},
+                 {rows::UnderWindows(rows::kF2), std::string("PNF\0\1", 5)}};
     cases.push_back(vxd);
 
     Case wdm{"WDM install", bystanders, {}, 0x11, true, {}};
     wdm.values.push_back(Sz(Instance(dt::kWdmClass, 3), "MatchingDeviceId", dt::kHardwareId));
     wdm.values.push_back(Sz(Instance(dt::kWdmModemClass, 0), "MatchingDeviceId", dt::kHardwareId));
-    wdm.files = {{"\\inf\\Other\\vorlekvrkhpusb.inf", dt::ProductInf()}};
+    wdm.files = {{rows::UnderWindows(rows::kF4), dt::ProductInf()}};
     cases.push_back(wdm);
 
     cases.push_back(Case{"nothing installed", bystanders, {}, 0, false, {}});
 
     Case noKey{"instance without DeviceKey", bystanders, {}, 0x02, false, {}};
     noKey.values.push_back(Sz(Instance(dt::kUsbClass, 2), "DriverDesc", dt::kProductDesc));
-    noKey.files = {{"\\inf\\mdmvrk2u.inf", "[Version]\r\n"}};
+    noKey.files = {{rows::UnderWindows(rows::kF1), "[Version]\r\n"}};
     cases.push_back(noKey);
 
     // Values as the registry hands them back: a binary name is the name; a
@@ -110,17 +111,18 @@ inline std::vector<Case> Windows2000Cases()
     const std::string ansi = dt::ProductInf();
     const std::string wide = dt::WideProductInf();
     std::vector<Case> cases;
-    cases.push_back(Case{"ANSI and UTF-16 copies, an unrelated copy, both INFs",
-                         {},
-                         {{"\\inf\\oem1.inf", dt::OtherInf()},
-                          {"\\inf\\oem3.inf", ansi},
-                          {"\\inf\\oem7.inf", wide},
-                          {"\\inf\\mdmvrk2u.inf", "[Version]\r\n"},
-                          {"\\inf\\vrkhpusb.inf", ansi}},
-                         0x01,
-                         false,
-                         {"\\inf\\oem3.inf", "\\inf\\oem3.pnf", "\\inf\\oem7.inf",
-                          "\\inf\\oem7.pnf", "\\inf\\vrkhpusb.inf", "\\inf\\mdmvrk2u.inf"}});
+    cases.push_back(
+        Case{"ANSI and UTF-16 copies, an unrelated copy, both INFs",
+             {},
+             {{"\\inf\\oem1.inf", dt::OtherInf()},
+              {"\\inf\\oem3.inf", ansi},
+              {"\\inf\\oem7.inf", wide},
+              {rows::UnderWindows(rows::kF1), "[Version]\r\n"},
+              {rows::UnderWindows(rows::kF3), ansi}},
+             0x01,
+             false,
+             {"\\inf\\oem3.inf", "\\inf\\oem3.pnf", "\\inf\\oem7.inf", "\\inf\\oem7.pnf",
+              rows::UnderWindows(rows::kF3), rows::UnderWindows(rows::kF1)}});
     // The name as the file's last bytes, in ANSI and in UTF-16 without BOM.
     cases.push_back(
         Case{"name at the very end",

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "tests/detect/detect_support.h"
 #include "tests/support/guarded.h"
+#include "tests/support/product_rows.h"
 #include "tests/detect/sim_seeder.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/win2000_machine.h"
@@ -29,6 +30,10 @@ std::string Inf(const std::string& name)
 {
     return kInf + name;
 }
+
+// The product's own INF files, F3 and F1, by their names in the INF folder.
+const std::string kUsbInf = rows::FileName(rows::kF3);
+const std::string kModemInf = rows::FileName(rows::kF1);
 
 using win2000::Windows2000;
 
@@ -121,19 +126,19 @@ TEST(DetectOnNt5, OemCopiesAndTheProductsInfs)
         {"padded number", {{"oem0005.inf", ansi}, {"oem05.inf", ansi}}, 0, {}},
         {"number above 255", {{"oem256.inf", ansi}, {"oem1000.inf", ansi}}, 0, {}},
         {"precompiled file without its INF", {{"oem4.pnf", ansi}}, 0, {}},
-        {"USB INF alone", {{"vrkhpusb.inf", ansi}}, 0x01, {"vrkhpusb.inf"}},
-        {"modem INF alone", {{"mdmvrk2u.inf", "[Version]\r\n"}}, 0x01, {"mdmvrk2u.inf"}},
+        {"USB INF alone", {{kUsbInf, ansi}}, 0x01, {kUsbInf}},
+        {"modem INF alone", {{kModemInf, "[Version]\r\n"}}, 0x01, {kModemInf}},
         // OEM pairs by number, then the USB INF, then the modem INF; the
         // precompiled file is listed whether or not it is there.
         {"everything, in list order",
-         {{"mdmvrk2u.inf", ""},
-          {"vrkhpusb.inf", ""},
+         {{kModemInf, ""},
+          {kUsbInf, ""},
           {"oem12.inf", dt::OtherInf()},
           {"oem7.inf", dt::WideProductInf()},
           {"oem3.inf", lower},
           {"oem3.pnf", "PNF"}},
          0x01,
-         {"oem3.inf", "oem3.pnf", "oem7.inf", "oem7.pnf", "vrkhpusb.inf", "mdmvrk2u.inf"}},
+         {"oem3.inf", "oem3.pnf", "oem7.inf", "oem7.pnf", kUsbInf, kModemInf}},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +172,7 @@ TEST(DetectOnNt5, RecordOfTheProbes)
     sim::Machine m = Windows2000();
     const std::string ansi = dt::ProductInf();
     m.AddFile(Inf("oem3.inf"), ansi);
-    m.AddFile(Inf("mdmvrk2u.inf"), "");
+    m.AddFile(Inf(kModemInf), "");
     Detect(m);
     const std::string size = std::to_string(ansi.size());
     std::vector<std::string> expected = {"GetWindowsDirectory -> 8 (260)"};
@@ -186,9 +191,9 @@ TEST(DetectOnNt5, RecordOfTheProbes)
                          "Alloc -> 1 (" + std::to_string(path.size() + 1) + ")",
                          "Alloc -> 1 (" + std::to_string(path.size() + 1) + ")"});
     }
-    expected.push_back("GetFileAttributes " + Inf("vrkhpusb.inf") + " -> 2");
-    expected.push_back("GetFileAttributes " + Inf("mdmvrk2u.inf") + " -> 0");
-    expected.push_back("Alloc -> 1 (" + std::to_string(Inf("mdmvrk2u.inf").size() + 1) + ")");
+    expected.push_back("GetFileAttributes " + Inf(kUsbInf) + " -> 2");
+    expected.push_back("GetFileAttributes " + Inf(kModemInf) + " -> 0");
+    expected.push_back("Alloc -> 1 (" + std::to_string(Inf(kModemInf).size() + 1) + ")");
     // The installation goes at the end of Detect, and its list's paths with it.
     expected.insert(expected.end(), 3, "Free -> 1");
     std::vector<std::string> record;
@@ -287,7 +292,7 @@ TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
     const struct {
         const char* name;
         int firstMatch, lastMatch; // matching copies oemFIRST to oemLAST
-        bool ownInfs;              // vrkhpusb.inf and mdmvrk2u.inf are there
+        bool ownInfs;              // the own INF files, F3 and F1, are there
         int start;                 // m_nNextOem before the pass
         std::vector<int> opened;
         unsigned count;
@@ -297,9 +302,9 @@ TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
         {"256 copies, first pass: full at oem129", 0, 255, true, 0, Range(0, 129), 260, "oem0.inf",
          "oem129.pnf", 130},
         {"256 copies, second pass: the rest and the own INFs", 0, 255, true, 130, Range(130, 255),
-         254, "oem130.inf", "mdmvrk2u.inf", kOemScanDone},
+         254, "oem130.inf", kModemInf, kOemScanDone},
         {"129 copies and the own INFs fill one pass exactly", 0, 128, true, 0, Range(0, 255), 260,
-         "oem0.inf", "mdmvrk2u.inf", kOemScanDone},
+         "oem0.inf", kModemInf, kOemScanDone},
         {"130 copies up to oem255: full at the last number", 126, 255, true, 0, Range(0, 255), 260,
          "oem126.inf", "oem255.pnf", 256},
         {"... and the pass after it holds the own INFs alone",
@@ -309,8 +314,8 @@ TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
          256,
          {},
          2,
-         "vrkhpusb.inf",
-         "mdmvrk2u.inf",
+         kUsbInf,
+         kModemInf,
          kOemScanDone},
         {"a pass from 256 that finds nothing", 126, 255, false, 256, {}, 0, "", "", kOemScanDone},
         {"130 copies and the own INFs: full at oem129, own INFs not yet", 0, 129, true, 0,
@@ -325,8 +330,8 @@ TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
         for (int n = 0; n < c.firstMatch; ++n)
             m.AddFile(Inf("oem" + std::to_string(n) + ".inf"), dt::OtherInf());
         if (c.ownInfs) {
-            m.AddFile(Inf("vrkhpusb.inf"), ansi);
-            m.AddFile(Inf("mdmvrk2u.inf"), ansi);
+            m.AddFile(Inf(kUsbInf), ansi);
+            m.AddFile(Inf(kModemInf), ansi);
         }
         sim::Scope scope(m);
         CInstallation inst;
@@ -370,14 +375,14 @@ TEST(DetectOnNt5, WindowsDirectoryThatLeavesNoRoomIsAbsent)
 {
     const std::string ansi = dt::ProductInf();
     // 246 characters: "\inf\oem9.inf" (13) fits, "\inf\oem10.inf" does not, and
-    // "\inf\vrkhpusb.inf" (17) does not either.
+    // F3 below it ("\inf\" and its name, 17) does not either.
     const std::string windows = "C:\\" + std::string(243, 'W');
     sim::Machine m = Windows2000();
     m.windowsDir = windows;
     m.AddFile(windows + "\\inf\\oem9.inf", ansi);
     m.AddFile((windows + "\\inf\\oem10.inf").substr(0, 259), ansi);
     m.AddFile((windows + "\\inf\\oem100.inf").substr(0, 259), ansi);
-    m.AddFile((windows + "\\inf\\vrkhpusb.inf").substr(0, 259), ansi);
+    m.AddFile(rows::Below(windows, rows::kF3).substr(0, 259), ansi);
     Outcome o = Detect(m);
     EXPECT_EQ(std::vector<std::string>({windows + "\\inf\\oem9.inf", windows + "\\inf\\oem9.pnf"}),
               o.removal);
@@ -394,7 +399,7 @@ TEST(DetectOnNt5, WindowsDirectoryThatLeavesNoRoomIsAbsent)
         else
             none.windowsDir = "C:\\" + std::string(253, 'W'); // "\inf" does not fit
         none.AddFile(none.windowsDir + "\\inf\\oem1.inf", ansi);
-        none.AddFile(none.windowsDir + "\\inf\\mdmvrk2u.inf", ansi);
+        none.AddFile(rows::Below(none.windowsDir, rows::kF1), ansi);
         Outcome o2 = Detect(none);
         EXPECT_EQ(0, o2.verdict);
         EXPECT_TRUE(o2.removal.empty());
@@ -470,8 +475,8 @@ namespace
 TEST(DetectOnNt5, APathTheHeapCannotHoldIsNotListedButCounted)
 {
     sim::Machine m = Windows2000();
-    m.AddFile(Inf("vrkhpusb.inf"), "[Version]\r\n");
-    m.AddFile(Inf("mdmvrk2u.inf"), "[Version]\r\n");
+    m.AddFile(Inf(kUsbInf), "[Version]\r\n");
+    m.AddFile(Inf(kModemInf), "[Version]\r\n");
     m.allocFailAbove = 0;
     sim::Scope scope(m);
     {

@@ -18,6 +18,7 @@
 #include "host/host.h"
 #include "tests/detect/detect_support.h"
 #include "tests/support/guarded.h"
+#include "tests/support/product_rows.h"
 #include "tests/detect/reference_model.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/seed.h"
@@ -257,9 +258,9 @@ TEST(Property, InfFoldersAgainstTheModel)
         }
         const bool usbInf = rng.Percent(30), modemInf = rng.Percent(30);
         if (usbInf)
-            m.AddFile("C:\\WINNT\\inf\\vrkhpusb.inf", "");
+            m.AddFile(rows::Below(win2000::kWindows, rows::kF3), "");
         if (modemInf)
-            m.AddFile("C:\\WINNT\\inf\\mdmvrk2u.inf", "");
+            m.AddFile(rows::Below(win2000::kWindows, rows::kF1), "");
 
         std::vector<std::string> expected;
         for (size_t n = 0; n <= 255; ++n)
@@ -269,9 +270,9 @@ TEST(Property, InfFoldersAgainstTheModel)
                 expected.push_back("C:\\WINNT\\inf\\oem" + std::to_string(n) + ".pnf");
             }
         if (usbInf)
-            expected.push_back("C:\\WINNT\\inf\\vrkhpusb.inf");
+            expected.push_back(rows::Below(win2000::kWindows, rows::kF3));
         if (modemInf)
-            expected.push_back("C:\\WINNT\\inf\\mdmvrk2u.inf");
+            expected.push_back(rows::Below(win2000::kWindows, rows::kF1));
 
         sim::Scope scope(m);
         CInstallation inst;

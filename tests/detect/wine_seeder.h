@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/detect/integration_cases.h"
+#include "tests/support/product_rows.h"
 
 namespace itest
 {
@@ -99,13 +100,17 @@ public:
     // only then can a case's outcome be the case's alone.
     bool InfFolderIsClean() const
     {
-        std::vector<std::string> names = {"vrkhpusb.inf", "mdmvrk2u.inf", "mdmvrk2u.pnf",
-                                          "other\\vorlekvrkhpusb.inf"};
+        // The product's INF files as detection on 95/98/Me looks for them
+        // (those of 2000/XP are among them), then the OEM copies, each below
+        // the Windows directory.
+        std::vector<std::string> names;
+        for (const std::string& row : rows::kWin9xInfFiles)
+            names.push_back(rows::UnderWindows(row));
         for (int n = 0; n <= 255; ++n)
-            names.push_back("oem" + std::to_string(n) + ".inf");
+            names.push_back("\\inf\\oem" + std::to_string(n) + ".inf");
         bool clean = true;
         for (const std::string& name : names) {
-            const std::string path = windows_ + "\\inf\\" + name;
+            const std::string path = windows_ + name;
             if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
                 ADD_FAILURE() << path << " is there before the case";
                 clean = false;

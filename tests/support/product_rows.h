@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,28 @@ const char kF7[] = "C:\\WINDOWS\\SYSTEM\\sysfser.dll";
 const char kF8[] = "C:\\WINDOWS\\SYSTEM\\sysfmapr.sys";
 const char kF9[] = "C:\\WINDOWS\\SYSTEM\\sysfport.vxd";
 
+// A file row's path below the Windows folder: UnderWindows(kF3) is
+// \inf\vrkhpusb.inf.
+inline const char* UnderWindows(const char* row)
+{
+    return row + sizeof(kWindows) - 1;
+}
+inline std::string UnderWindows(const std::string& row)
+{
+    return row.substr(sizeof(kWindows) - 1);
+}
+
+// A file row's bare file name: FileName(kF3) is vrkhpusb.inf.
+inline const char* FileName(const char* row)
+{
+    return std::strrchr(row, '\\') + 1;
+}
+
 // A file row below another Windows folder (its system folder windows\SYSTEM):
 // Below("C:\\WINNT", kF3) is C:\WINNT\inf\vrkhpusb.inf.
 inline std::string Below(const std::string& windows, const char* row)
 {
-    return windows + (row + sizeof(kWindows) - 1);
+    return windows + UnderWindows(row);
 }
 
 // The rows each part of the removal on Windows 95/98/Me takes, in the order
