@@ -29,14 +29,19 @@ bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
     if (AnyRowPresent(fp::GROUP_SHARED, dirs) && !HasSiblingAdapters())
         return true;
     // Detection does not read the modem class: it is read last, up to the
-    // first instance of the product's, and only when its key is there.
+    // first instance of the product's, and only when its key is there. The
+    // numbers that did not open are not opened again by the sequences.
     if (!ClassKeyPresent(fp::K4_ModemClass))
         return false;
     char szKeyPath[kPathBufferSize];
-    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k)
-        if (TestClassInstance(fp::K4_ModemClass, k, IsProductsModem, szKeyPath) ==
-            INSTANCE_PRODUCTS)
+    for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
+        const InstanceLook look =
+            TestClassInstance(fp::K4_ModemClass, k, IsProductsModem, szKeyPath);
+        if (look == INSTANCE_PRODUCTS)
             return true;
+        if (look == INSTANCE_NOT_OPENED)
+            m_modemUnopened.Add(k);
+    }
     return false;
 }
 

@@ -242,6 +242,34 @@ TEST(RemovalModemInstances, ANumberTheFirstScanCouldNotOpenIsNotOpenedAgain)
     }
 }
 
+// The presence test reads the modem class when nothing else of the product
+// decided, up to the product's first instance: a number it could not open
+// is not opened again by either sequence.
+TEST(RemovalModemInstances, ANumberThePresenceTestCouldNotOpenIsNotOpenedAgain)
+{
+    sim::Machine m;
+    sim::Scope scope(m);
+    m.DenyKey(Instance(kModemClass, 1));
+    m.SetString(Instance(kModemClass, 2), "PortDriver", "serialui.vxd");
+    m.SetString(Instance(kModemClass, 5), "PortDriver", "sysfport.vxd");
+    m.SetString(Instance(kModemClass, 5), "InfPath", "MDMVRK2U.INF");
+    CInstallation installation;
+    CRemoval removal(installation);
+    ASSERT_TRUE(removal.ProductRemainsOnWin9x(0));
+    removal.RemoveOnWin9x();
+    EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 5)));
+    EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 1)));
+    for (int k : {0, 1, 2}) {
+        size_t opens = 0;
+        for (const sim::Op& op : m.ops)
+            opens += op.call == "RegOpenKey" && op.path == Instance(kModemClass, k);
+        // A number before the product's that did not open (0000 is missing,
+        // 0001 refused) is opened by the presence test alone; a bystander by
+        // it and both sequences.
+        EXPECT_EQ(k == 2 ? 3u : 1u, opens) << Instance(kModemClass, k);
+    }
+}
+
 // Nothing of the product left: every step of both sequences is still tried
 // once, in order, and nothing is reported; the class scans that detection
 // found nothing for are not run again.
