@@ -32,12 +32,14 @@ public:
     // --- The "はい" flow (uninst_dlg_flow.cpp): one sequence per line of Windows.
     DetectionVerdict DetectInstallation();
     static bool IsInstalledVerdict(DetectionVerdict v);
-    void FinishOnWin9x(DetectionVerdict v);
-    void FinishOnNt5(DetectionVerdict v);
+    // dwPressed is the moment of the press (HostBeginWork), which each box
+    // is handed.
+    void FinishOnWin9x(DetectionVerdict v, DWORD dwPressed);
+    void FinishOnNt5(DetectionVerdict v, DWORD dwPressed);
     // The box that names what the removal left (M4, M5): pszFirst, the
     // items of m_removal.m_leftovers, the count of the rest, pszLast, laid
     // out as TextTable says.
-    void ShowLeftovers(const char* pszFirst, const char* pszLast);
+    void ShowLeftovers(const char* pszFirst, const char* pszLast, DWORD dwPressed);
     // That text into pszText (cb bytes). False when it does not fit.
     bool FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,
                          const char* pszLast) const;

@@ -45,12 +45,14 @@ void CUninstallDlg::OnOK()
     if (m_bWorking)
         return;
     m_bWorking = true;
-    HostBeginWork(m_hWnd);
+    // The moment of the press goes to every box: each waits until the input
+    // that began with it has stopped.
+    DWORD dwPressed = HostBeginWork(m_hWnd);
     DetectionVerdict v = DetectInstallation();
     if (m_nOsKind == OS_WIN9X)
-        FinishOnWin9x(v);
+        FinishOnWin9x(v, dwPressed);
     else if (m_nOsKind == OS_NT5)
-        FinishOnNt5(v);
+        FinishOnNt5(v, dwPressed);
     // On any other Windows the verdict is always 0: the dialog just closes.
     CDialog::OnOK();
 }
@@ -75,53 +77,55 @@ bool CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
     return CRemoval::ProductRemainsOnNt5(v);
 }
 
-void CUninstallDlg::FinishOnWin9x(DetectionVerdict v)
+void CUninstallDlg::FinishOnWin9x(DetectionVerdict v, DWORD dwPressed)
 {
     // Not only what detection takes for an installation: an INF file left
     // behind would set the adapter up again the next time it is plugged in,
     // so whatever of the product is left counts, and a second run after a
     // partial removal finishes it.
     if (!m_removal.ProductRemainsOnWin9x(v)) {
-        HostMessageBox(m_hWnd, m_pTexts->pszNotInstalled, m_pTexts->pszCaption, MB_OK);
+        HostMessageBox(m_hWnd, m_pTexts->pszNotInstalled, m_pTexts->pszCaption, MB_OK, dwPressed,
+                       BOX_OVER_DIALOG);
         return;
     }
     m_removal.RemoveOnWin9x();
     // "Removed" is said only of what is gone: each file and key the removal
     // tried is looked at again first.
     m_removal.LookAgainOnWin9x();
-    // The confirmation goes first, so that the box stands alone on the screen.
-    HostCloseDialog(m_hWnd);
+    // The boxes that tell what was done stand alone on the screen: the
+    // confirmation is closed first.
     if (m_removal.m_leftovers.Count() != 0) {
         // What is left keeps the adapter set up; a restart now would bring
         // it back, so none is offered until the user has dealt with it.
-        ShowLeftovers(m_pTexts->pszPartlyRemoved, m_pTexts->pszPartlyRemovedAdvice);
+        ShowLeftovers(m_pTexts->pszPartlyRemoved, m_pTexts->pszPartlyRemovedAdvice, dwPressed);
         return;
     }
     if (HostMessageBox(m_hWnd, m_pTexts->pszRemovedRestart, m_pTexts->pszCaption,
-                       MB_OKCANCEL | MB_ICONWARNING) == IDOK)
+                       MB_OKCANCEL | MB_ICONWARNING, dwPressed, BOX_ALONE) == IDOK)
         HostRequestRestart(EWX_REBOOT);
 }
 
-void CUninstallDlg::FinishOnNt5(DetectionVerdict v)
+void CUninstallDlg::FinishOnNt5(DetectionVerdict v, DWORD dwPressed)
 {
     if (!IsInstalledVerdict(v)) {
-        HostMessageBox(m_hWnd, m_pTexts->pszNotInstalled, m_pTexts->pszCaption, MB_OK);
+        HostMessageBox(m_hWnd, m_pTexts->pszNotInstalled, m_pTexts->pszCaption, MB_OK, dwPressed,
+                       BOX_OVER_DIALOG);
         return;
     }
     m_removal.RemoveOnNt5();
-    HostCloseDialog(m_hWnd);
     if (m_removal.m_leftovers.Count() != 0)
-        ShowLeftovers(m_pTexts->pszNotRemoved, m_pTexts->pszNotRemovedAdvice);
+        ShowLeftovers(m_pTexts->pszNotRemoved, m_pTexts->pszNotRemovedAdvice, dwPressed);
     else
-        HostMessageBox(m_hWnd, m_pTexts->pszRemoved, m_pTexts->pszCaption, MB_OK | MB_ICONWARNING);
+        HostMessageBox(m_hWnd, m_pTexts->pszRemoved, m_pTexts->pszCaption, MB_OK | MB_ICONWARNING,
+                       dwPressed, BOX_ALONE);
 }
 
-void CUninstallDlg::ShowLeftovers(const char* pszFirst, const char* pszLast)
+void CUninstallDlg::ShowLeftovers(const char* pszFirst, const char* pszLast, DWORD dwPressed)
 {
     char szText[kOutcomeTextSize];
     if (!FormatLeftovers(szText, sizeof(szText), pszFirst, pszLast))
         RtCopyString(szText, sizeof(szText), pszFirst);
-    HostMessageBox(m_hWnd, szText, m_pTexts->pszCaption, MB_OK | MB_ICONSTOP);
+    HostMessageBox(m_hWnd, szText, m_pTexts->pszCaption, MB_OK | MB_ICONSTOP, dwPressed, BOX_ALONE);
 }
 
 bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,

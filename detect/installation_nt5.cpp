@@ -86,7 +86,14 @@ bool CInstallation::ContainsProductName(const BYTE* pData, DWORD cb)
     // UTF-16 is compared exactly, at every byte offset (the name need not
     // start on an even one); ANSI folds A-Z only. In both the last offset
     // counts: a file can end with the name.
-    ScanForm form =
-        HostIsTextUnicode(pData, static_cast<int>(cb)) == 1 ? SCAN_UTF16_EXACT : SCAN_ANSI_FOLDED;
-    return ScanForText(pData, cb, fp::SearchPattern, fp::kSearchPatternChars, form);
+    if (HostIsTextUnicode(pData, static_cast<int>(cb)) == 1)
+        return ScanForText(pData, cb, fp::SearchPattern, fp::kSearchPatternChars, SCAN_UTF16_EXACT);
+    // IsTextUnicode refuses any odd length, byte-order mark or not, and an
+    // old editor may have added a CR or a Ctrl-Z to a Unicode copy: the
+    // mark says UTF-16 whatever the length, and the odd last byte, half a
+    // character, is left out.
+    if (cb >= 2 && pData[0] == 0xFF && pData[1] == 0xFE)
+        return ScanForText(pData, cb & ~1u, fp::SearchPattern, fp::kSearchPatternChars,
+                           SCAN_UTF16_EXACT);
+    return ScanForText(pData, cb, fp::SearchPattern, fp::kSearchPatternChars, SCAN_ANSI_FOLDED);
 }

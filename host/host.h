@@ -158,25 +158,41 @@ void HostShowHelp(HWND hOwner, const char* path);
 
 // The user's press has started the work: the dialog's buttons (IDOK and
 // IDCANCEL of hDlg) are disabled, so that no further click or key reaches
-// them while it runs, and the moment is kept for the boxes that follow.
-void HostBeginWork(HWND hDlg);
+// them while it runs. Returns the moment of the press (GetTickCount), which
+// the caller hands to each HostMessageBox that follows; the host keeps it
+// nowhere.
+DWORD HostBeginWork(HWND hDlg);
+
+// Where a message box stands: over the dialog, which stays on the screen
+// behind it, or alone, the dialog closed first (WM_CLOSE: it leaves its
+// modal state and is hidden).
+enum BoxPlace {
+    BOX_OVER_DIALOG = 0,
+    BOX_ALONE = 1,
+};
 
 // A message box owned by the dialog window hOwner. Returns the button
 // pressed (IDOK is 1, IDCANCEL 2), 0 when the box could not be shown.
-// The box answers only a press made while it is on the screen: before it
-// appears, the host waits until the system's double-click time
-// (GetDoubleClickTime) has passed since HostBeginWork, so that the second
-// click of a double-click on the button that started the work has come in
-// however fast the work was, and then discards every keyboard and mouse
-// message (client and non-client) queued for the thread: keys typed and
-// clicks made during the work do not answer the box. Messages other than
-// input (a posted WM_COMMAND among them) stay queued. The wait is what is
-// left of the double-click time, none after a longer work; meanwhile the
-// thread handles no messages. The simulated machine shows its box at once.
-int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT style);
-
-// Sends WM_CLOSE to the dialog: it leaves its modal state and is hidden.
-void HostCloseDialog(HWND hDlg);
+// The box answers only a press made while it is on the screen. Before it
+// appears, the host waits until the user's keyboard and mouse input has
+// been quiet for the system's double-click time (GetDoubleClickTime), the
+// press at dwPressed (from HostBeginWork) counting as the first input, and
+// until no key and no mouse button is held down (GetAsyncKeyState): a
+// double-click's second click, a key held on the button that started the
+// work, with its repeats, and a burst of clicks have all come in by then,
+// however fast the work was. The dialog stays on the screen while the host
+// waits, so that clicks on it (its buttons are disabled: Windows hands them
+// to the dialog) reach the program and hold the box back; with BOX_ALONE it
+// is closed once the wait is over. Every keyboard and mouse message (client
+// and non-client) queued for the thread meanwhile is discarded, the last of
+// them just before the box shows. Moving the pointer is discarded but does
+// not hold the box back. The wait lasts 10 seconds at most, counted from
+// the call, so that a stuck key delays the box but does not keep it away.
+// Messages other than input (a posted WM_COMMAND among them) stay queued;
+// meanwhile the thread handles no messages. The simulated machine shows
+// its box at once.
+int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT style, DWORD dwPressed,
+                   BoxPlace place);
 
 // Asks Windows to end the session with the given ExitWindowsEx flags (the
 // program passes EWX_REBOOT: restart, letting each program close itself).

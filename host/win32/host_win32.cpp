@@ -1,6 +1,7 @@
 // The product's host: each call is the ANSI Win32 call it names, with the
 // arguments the program has always used.
 #include "../host.h"
+#include "input_quiet.h"
 #include "reg_tree.h"
 #include "win32_registry.h"
 
@@ -138,44 +139,74 @@ void HostShowHelp(HWND hOwner, const char* path)
 
 namespace
 {
-// GetTickCount when the press started the work.
-DWORD g_dwWorkBegan;
+// The longest a box waits for the input to be quiet: a key that stays down
+// (a stuck key, a book on the keyboard) must not hold it back for ever.
+const DWORD kQuietBoundMs = 10000;
 
 // The queued input messages: keys and characters (to WM_UNICHAR), the client
 // area's mouse (to WM_MOUSEHWHEEL) and the non-client area's (to
 // WM_NCXBUTTONDBLCLK). Windows 95 has no PM_QS_INPUT, so ranges it is.
 const UINT kInputRanges[][2] = {
     {WM_KEYFIRST, 0x0109}, {WM_MOUSEFIRST, 0x020E}, {WM_NCMOUSEMOVE, 0x00AD}};
-} // namespace
 
-void HostBeginWork(HWND hDlg)
+// Removes every queued keyboard and mouse message of the thread. Returns
+// whether one of them was a press or a release: moving the pointer answers
+// nothing, and a user who moves it towards the box must not hold the box
+// back. Reading the queue is also what makes Wine turn pending X input into
+// messages, and Windows hand over what the raw input queue holds.
+bool DiscardInput()
 {
-    g_dwWorkBegan = GetTickCount();
-    EnableWindow(GetDlgItem(hDlg, IDOK), FALSE);
-    EnableWindow(GetDlgItem(hDlg, IDCANCEL), FALSE);
-}
-
-int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT style)
-{
-    // A person's double-click lands its second click within the double-click
-    // time of the first: the box waits for it to be queued, or it would land
-    // on the box (M2's OK sits where "はい" was).
-    DWORD dwSince = GetTickCount() - g_dwWorkBegan;
-    DWORD dwDouble = GetDoubleClickTime();
-    if (dwSince < dwDouble)
-        Sleep(dwDouble - dwSince);
-    // Reading the queue is what makes Wine turn pending X input into
-    // messages, and Windows hand over what the raw input queue holds.
+    bool bPressed = false;
     MSG msg;
     for (unsigned i = 0; i < sizeof(kInputRanges) / sizeof(kInputRanges[0]); ++i)
-        while (PeekMessageA(&msg, NULL, kInputRanges[i][0], kInputRanges[i][1], PM_REMOVE)) {
-        }
-    return MessageBoxA(hOwner, text, caption, style);
+        while (PeekMessageA(&msg, NULL, kInputRanges[i][0], kInputRanges[i][1], PM_REMOVE))
+            bPressed = bPressed || (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE);
+    return bPressed;
 }
 
-void HostCloseDialog(HWND hDlg)
+// Whether any key or mouse button is down now, whichever window it went to.
+// GetAsyncKeyState's top bit is the state at the moment of the call, not the
+// state the thread's queue has reached.
+bool AnyKeyOrButtonDown()
 {
-    SendMessageA(hDlg, WM_CLOSE, 0, 0);
+    for (int vk = 1; vk < 0xFF; ++vk)
+        if (GetAsyncKeyState(vk) & 0x8000)
+            return true;
+    return false;
+}
+} // namespace
+
+DWORD HostBeginWork(HWND hDlg)
+{
+    DWORD dwPressed = GetTickCount();
+    EnableWindow(GetDlgItem(hDlg, IDOK), FALSE);
+    EnableWindow(GetDlgItem(hDlg, IDCANCEL), FALSE);
+    return dwPressed;
+}
+
+int HostMessageBox(HWND hOwner, const char* text, const char* caption, UINT style, DWORD dwPressed,
+                   BoxPlace place)
+{
+    // The box waits until the user has stopped: the second click of a
+    // double-click, the repeats of a key held on "はい" and the last clicks
+    // of a burst would otherwise land on it (M2's OK sits where "はい" was).
+    // What came meanwhile is thrown away, the last of it just before the box
+    // is shown.
+    CInputQuiet quiet(dwPressed, GetTickCount(), GetDoubleClickTime(), kQuietBoundMs);
+    for (;;) {
+        bool bInput = DiscardInput();
+        DWORD dwSleep = quiet.Look(GetTickCount(), bInput, AnyKeyOrButtonDown());
+        if (dwSleep == 0)
+            break;
+        Sleep(dwSleep);
+    }
+    // Hidden only now: a click on a hidden dialog goes to the window below
+    // it, another program's, and the box could not know of it.
+    if (place == BOX_ALONE) {
+        SendMessageA(hOwner, WM_CLOSE, 0, 0);
+        DiscardInput();
+    }
+    return MessageBoxA(hOwner, text, caption, style);
 }
 
 void HostRequestRestart(UINT uFlags)

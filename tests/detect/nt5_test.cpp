@@ -417,6 +417,7 @@ struct ContentCase {
 TEST(ContainsProductName, ComparesByTheSystemsReadingOfTheText)
 {
     const std::string wide = Utf16(kProductName, false);
+    const std::string kMark = "\xff\xfe";
     const ContentCase cases[] = {
         {"ANSI", "x" + std::string(kProductName) + "x", 0, true},
         {"ANSI, mixed case", "Kr420-bDx UsB", 0, true},
@@ -434,6 +435,18 @@ TEST(ContainsProductName, ComparesByTheSystemsReadingOfTheText)
         // Only exactly 1 makes the file UTF-16.
         {"UTF-16 answer other than 1", wide, 2, false},
         {"ANSI name, answer other than 1", std::string(kProductName) + "x", 2, true},
+        // IsTextUnicode refuses every odd length; the byte-order mark says
+        // UTF-16 all the same, and the odd last byte is not read.
+        {"the mark, the name, a stray last byte", kMark + wide + "\r\x1a", 0, true},
+        {"the mark, the name at an odd offset, a stray byte", kMark + "a" + wide + "\x1a\x1a", 0,
+         true},
+        {"the mark, the name in lower case, a stray byte",
+         kMark + Utf16("kr420-bdx usb", false) + "\x1a", 0, false},
+        {"the mark, the name ending on the odd last byte", kMark + "a" + wide, 0, false},
+        {"the mark before the name in ANSI", kMark + std::string(kProductName) + "x", 0, false},
+        {"the mark, even length, the system's no", kMark + wide, 0, true},
+        {"the mark's bytes swapped: no mark", "\xfe\xff" + wide + "\x1a", 0, false},
+        {"the mark alone", kMark, 0, false},
     };
     for (const ContentCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -224,7 +224,7 @@ TEST(Property, FileContentsAgainstTheModel)
         sim::Scope scope(m);
         CInstallation inst;
         const BYTE* data = buffer.PlaceAtEnd(bytes);
-        bool expected = model::NamesProduct(bytes, unicode == 1, dt::kProductName);
+        bool expected = model::FileNamesProduct(bytes, unicode, dt::kProductName);
         ASSERT_EQ(expected, inst.ContainsProductName(data, static_cast<DWORD>(bytes.size())))
             << "seed " << seed << ", file " << i << ", " << bytes.size() << " bytes, IsTextUnicode "
             << unicode;
@@ -264,8 +264,8 @@ TEST(Property, InfFoldersAgainstTheModel)
 
         std::vector<std::string> expected;
         for (size_t n = 0; n <= 255; ++n)
-            if (present[n] && model::NamesProduct(contents[n], SystemSaysUnicode(contents[n]) == 1,
-                                                  dt::kProductName)) {
+            if (present[n] && model::FileNamesProduct(contents[n], SystemSaysUnicode(contents[n]),
+                                                      dt::kProductName)) {
                 expected.push_back("C:\\WINNT\\inf\\oem" + std::to_string(n) + ".inf");
                 expected.push_back("C:\\WINNT\\inf\\oem" + std::to_string(n) + ".pnf");
             }

@@ -54,5 +54,8 @@ inline bool Matches(const std::string& text, const std::string& expected, size_t
 // 26 bytes at any byte offset, in any other file as 13 characters with A-Z
 // folded. Every offset at which the name fits counts, the last one too.
 using content::NamesProduct;
+// Read as UTF-16 when IsTextUnicode says so, or when it begins with the
+// byte-order mark (its odd last byte left out); else as ANSI.
+using content::FileNamesProduct;
 
 } // namespace model

@@ -580,6 +580,8 @@ TEST(OnOK, EveryHostInstalledOrNot)
             EXPECT_EQ(kCaption, m.boxes[0].caption);
             EXPECT_EQ(c.style, m.boxes[0].style);
             EXPECT_EQ(c.closedBefore, m.boxes[0].dialogClosedBefore);
+            // The box waits for the input that began with this press.
+            EXPECT_EQ(m.pressedAt, m.boxes[0].pressed) << "the press's moment reaches the box";
         }
         EXPECT_EQ(c.closedBefore, m.dialogClosed) << "WM_CLOSE only before M1, M2, M4 or M5";
         EXPECT_TRUE(m.boxAnswers.empty()) << "every scripted answer was asked for";

@@ -28,11 +28,15 @@ inline bool AnsiRuleByStrNICmp(const BYTE* p, size_t cb, const char* text, unsig
     return false;
 }
 
-// ContainsProductName's rule: the form is the one IsTextUnicode decides.
+// ContainsProductName's rule: the form is the one IsTextUnicode decides, or
+// A byte-order mark makes it UTF-16 whatever the length.
 inline bool PlainContainsRule(const BYTE* p, size_t cb, const char* text, unsigned nChars)
 {
-    return HostIsTextUnicode(p, static_cast<int>(cb)) == 1 ? WideRule(p, cb, text, nChars)
-                                                           : AnsiRule(p, cb, text, nChars);
+    const std::string bytes(reinterpret_cast<const char*>(p), cb);
+    size_t cbRead;
+    return content::ReadAsUtf16(bytes, HostIsTextUnicode(p, static_cast<int>(cb)), &cbRead)
+               ? WideRule(p, cbRead, text, nChars)
+               : AnsiRule(p, cbRead, text, nChars);
 }
 
 } // namespace perf

@@ -273,20 +273,28 @@ void HostShowHelp(HWND, const char* path)
     Current().Record("ShowHelp", path, "", 1);
 }
 
-void HostBeginWork(HWND)
-{
-    Current().Record("BeginWork", "", "", 0);
-}
-
-int HostMessageBox(HWND, const char* text, const char* caption, UINT style)
+DWORD HostBeginWork(HWND)
 {
     sim::Machine& m = Current();
+    m.Record("BeginWork", "", "", 0);
+    return m.pressedAt;
+}
+
+int HostMessageBox(HWND, const char* text, const char* caption, UINT style, DWORD dwPressed,
+                   BoxPlace place)
+{
+    sim::Machine& m = Current();
+    if (place == BOX_ALONE) {
+        m.dialogClosed = true;
+        m.Record("CloseDialog", "", "", 0);
+    }
     int answer = IDOK;
     if (!m.boxAnswers.empty()) {
         answer = m.boxAnswers.front();
         m.boxAnswers.pop_front();
     }
-    m.boxes.push_back(sim::MessageBoxCall{text, caption ? caption : "", style, m.dialogClosed});
+    m.boxes.push_back(
+        sim::MessageBoxCall{text, caption ? caption : "", style, m.dialogClosed, dwPressed});
     m.Record("MessageBox", text, caption ? caption : "", answer, style);
     // What the box's modal loop dispatches while it is shown; taken first,
     // so that a box shown from inside it finds none.
@@ -295,12 +303,6 @@ int HostMessageBox(HWND, const char* text, const char* caption, UINT style)
     if (whileShown)
         whileShown();
     return answer;
-}
-
-void HostCloseDialog(HWND)
-{
-    Current().dialogClosed = true;
-    Current().Record("CloseDialog", "", "", 0);
 }
 
 void HostRequestRestart(UINT uFlags)

@@ -35,6 +35,7 @@ struct MessageBoxCall {
     std::string caption;
     UINT style;
     bool dialogClosedBefore; // WM_CLOSE had reached the dialog before the box
+    DWORD pressed;           // the moment of the press the box was handed
 };
 
 struct Value {
@@ -135,6 +136,9 @@ public:
     // a message queued for the dialog (a second press, say).
     std::function<void()> whileBoxShown;
     std::vector<MessageBoxCall> boxes;
+    // What HostBeginWork answers as the moment of the press: each box must be
+    // handed it back.
+    DWORD pressedAt = 0x5EED0000;
     bool dialogClosed = false;
     int restartRequests = 0;
     UINT restartFlags = 0; // of the last request

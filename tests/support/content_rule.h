@@ -52,4 +52,30 @@ inline bool NamesProduct(const std::string& bytes, bool unicode, const std::stri
                    : AnsiRule(p, bytes.size(), name.c_str(), n);
 }
 
+// Whether a file is read as UTF-16, and how many of its bytes: when the
+// system's IsTextUnicode answers exactly 1, all of them; when it does not
+// but the file begins with the byte-order mark FF FE (IsTextUnicode refuses
+// every odd length), all but an odd last byte.
+inline bool ReadAsUtf16(const std::string& bytes, int isTextUnicode, size_t* cbRead)
+{
+    *cbRead = bytes.size();
+    if (isTextUnicode == 1)
+        return true;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        *cbRead = bytes.size() & ~static_cast<size_t>(1);
+        return true;
+    }
+    return false;
+}
+
+// The product's name in a file as detection reads it, given the system's
+// IsTextUnicode answer for its bytes.
+inline bool FileNamesProduct(const std::string& bytes, int isTextUnicode, const std::string& name)
+{
+    size_t cb;
+    bool wide = ReadAsUtf16(bytes, isTextUnicode, &cb);
+    return NamesProduct(bytes.substr(0, cb), wide, name);
+}
+
 } // namespace content

@@ -14,11 +14,14 @@ WINDOWS_VERSIONS = {
 }
 # "help" is F1 in the dialog and then, once whatever it started has settled,
 # Escape.
-PRESSES = {"yes": "press yes", "no": "press no", "escape": "key escape", "enter": "key enter",
-           "help": "key help", "yes-twice": "press yes twice", "double-click": "outside",
-           "enter-twice": "outside"}
+# The presses made with real X input from outside (display.OUTSIDE_PRESSES).
+OUTSIDE = ("double-click", "enter-twice", "enter-held", "enter-space-held", "clicks-3x300",
+           "clicks-4x250")
+PRESSES = dict({"yes": "press yes", "no": "press no", "escape": "key escape",
+                "enter": "key enter", "help": "key help", "yes-twice": "press yes twice"},
+               **{p: "outside" for p in OUTSIDE})
 # A second press comes with each of these: no deletion may be tried twice.
-SECOND_PRESSES = {"yes-twice", "double-click", "enter-twice"}
+SECOND_PRESSES = {"yes-twice", *OUTSIDE}
 # What F1 must lead to: the help file looked for beside the exe, and WinHelp
 # opened on it only when it is there.
 HELP_OUTCOMES = ("absent", "opened")

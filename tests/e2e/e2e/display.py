@@ -51,16 +51,30 @@ def button_centre(dialog, control_id):
     return [str((left + right) // 2), str((top + bottom) // 2)]
 
 
+def clicks(count, delay_ms):
+    """count clicks on "はい", delay_ms apart: a burst whose last clicks land
+    where the box that follows puts its OK."""
+    return lambda dialog: ["mousemove", *button_centre(dialog, 1), "click", "--repeat",
+                           str(count), "--delay", str(delay_ms), "1"]
+
+
 # Presses made with real X input (XTEST), from outside Wine, once the driver
 # has made the dialog the foreground window: the xdotool arguments, from the
 # dialog as the driver reported it. A person's double-click on "はい" (child
 # windows are no X windows: the button's screen rectangle is the driver's
-# GetWindowRect), and Return typed twice at once. "key --window W" is not
-# used: xdotool sends each event to W by XTEST while W has the X focus and
-# as a synthetic event once it has not, so a release can miss the server,
-# which then repeats Return as if it were held down.
+# GetWindowRect), Return typed twice at once, Return held down for three
+# seconds (Xvfb repeats it, as a keyboard does, once it is held past the
+# repeat delay), Return typed and then Space held on whatever has the focus,
+# and bursts of clicks. "key --window W" is not used: xdotool sends each
+# event to W by XTEST while W has the X focus and as a synthetic event once
+# it has not, so a release can miss the server, which then repeats Return as
+# if it were held down; and a synthetic key never repeats.
 OUTSIDE_PRESSES = {
-    "double-click": lambda dialog: ["mousemove", *button_centre(dialog, 1),
-                                    "click", "--repeat", "2", "--delay", "250", "1"],
+    "double-click": clicks(2, 250),
     "enter-twice": lambda dialog: ["key", "Return", "Return"],
+    "enter-held": lambda dialog: ["keydown", "Return", "sleep", "3", "keyup", "Return"],
+    "enter-space-held": lambda dialog: ["key", "Return", "keydown", "space", "sleep", "3",
+                                        "keyup", "space"],
+    "clicks-3x300": clicks(3, 300),
+    "clicks-4x250": clicks(4, 250),
 }

@@ -51,6 +51,9 @@ def file_contents(kind, arg, where):
         return unescape(arg).encode("cp932")
     if kind == "utf16":
         return b"\xff\xfe" + unescape(arg).encode("utf-16-le")
+    if kind == "utf16-odd":
+        # The byte-order mark, the text, and a stray Ctrl-Z after it.
+        return b"\xff\xfe" + unescape(arg).encode("utf-16-le") + b"\x1a"
     if kind == "utf16-nobom":
         return unescape(arg).encode("utf-16-le")
     if kind == "fill":
