@@ -240,7 +240,42 @@ class ReadmeTxt(unittest.TestCase):
         self.assertIn(history.replace("\n", "\r\n"), text, "docs/HISTORY.txt is not in it whole")
         newest = re.search(r"^■ 履歴\r\n\r\n(.*)\r\n", text, re.M)
         self.assertIsNotNone(newest, "no ■ 履歴 section")
-        self.assertEqual(VERSION, newest.group(1), "the newest entry of the history")
+        # Each entry: the version, its date, and for the first one 「初版」.
+        entries = [re.fullmatch(r"(\S+)（(\d{4})/(\d{2})/(\d{2})）(.*)", line)
+                   for line in history.splitlines() if line and not line.startswith(" ")]
+        self.assertEqual([], [history.splitlines().index(line) + 1 for line, m in
+                              zip([x for x in history.splitlines()
+                                   if x and not x.startswith(" ")], entries) if m is None],
+                         "entry lines without a version and a date （YYYY/MM/DD）")
+        self.assertEqual(newest.group(1), entries[0].group(0), "the newest entry comes first")
+        self.assertEqual(VERSION, entries[0].group(1), "the newest entry of the history")
+        dates = [tuple(int(n) for n in m.group(2, 3, 4)) for m in entries]
+        self.assertEqual(sorted(dates, reverse=True), dates, "newest first")
+        self.assertEqual("初版", entries[-1].group(5), "the first version is marked 初版")
+
+    def test_on_2000_xp_device_manager_comes_before_the_run(self):
+        """Device Manager removes the device's entries only while the adapter is plugged in,
+        and the program is run with it unplugged: a user who follows 使い方 from the top
+        must meet the Device Manager step first."""
+        section = re.search(r"^■ 使い方\r\n(.*?)^■ ", readme_text(), re.M | re.S)
+        self.assertIsNotNone(section, "no ■ 使い方 section")
+        # A step: its number at the start of a line, and every line up to the next step.
+        steps = [(int(n), body) for n, body in
+                 re.findall(r"^(\d+)\. (.*?)(?=^\d+\. |\Z)", section.group(1), re.M | re.S)]
+        self.assertEqual(list(range(1, len(steps) + 1)), [n for n, _ in steps], "step numbers")
+
+        def first(word):
+            return next((n for n, body in steps if word in body), None)
+
+        device_manager, run = first("デバイス マネージャ"), first(EXE_NAME)
+        self.assertIsNotNone(device_manager, "no step names デバイス マネージャ")
+        self.assertIsNotNone(run, "no step runs %s" % EXE_NAME)
+        self.assertLess(device_manager, run, "the Device Manager step comes after the run")
+        body = dict(steps)[device_manager]
+        # Windows lists the adapter as a USB device and as a modem.
+        for entry in ("USB", "モデム"):
+            self.assertIn(entry, body, "the Device Manager step does not name its %s entry"
+                          % entry)
 
     def test_names_the_copyright_holder_of_licence(self):
         with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
