@@ -253,30 +253,6 @@ class ReadmeTxt(unittest.TestCase):
         self.assertEqual(sorted(dates, reverse=True), dates, "newest first")
         self.assertEqual("初版", entries[-1].group(5), "the first version is marked 初版")
 
-    def test_on_2000_xp_device_manager_comes_before_the_run(self):
-        """Device Manager removes the device's entries only while the adapter is plugged in,
-        and the program is run with it unplugged: a user who follows 使い方 from the top
-        must meet the Device Manager step first."""
-        section = re.search(r"^■ 使い方\r\n(.*?)^■ ", readme_text(), re.M | re.S)
-        self.assertIsNotNone(section, "no ■ 使い方 section")
-        # A step: its number at the start of a line, and every line up to the next step.
-        steps = [(int(n), body) for n, body in
-                 re.findall(r"^(\d+)\. (.*?)(?=^\d+\. |\Z)", section.group(1), re.M | re.S)]
-        self.assertEqual(list(range(1, len(steps) + 1)), [n for n, _ in steps], "step numbers")
-
-        def first(word):
-            return next((n for n, body in steps if word in body), None)
-
-        device_manager, run = first("デバイス マネージャ"), first(EXE_NAME)
-        self.assertIsNotNone(device_manager, "no step names デバイス マネージャ")
-        self.assertIsNotNone(run, "no step runs %s" % EXE_NAME)
-        self.assertLess(device_manager, run, "the Device Manager step comes after the run")
-        body = dict(steps)[device_manager]
-        # Windows lists the adapter as a USB device and as a modem.
-        for entry in ("USB", "モデム"):
-            self.assertIn(entry, body, "the Device Manager step does not name its %s entry"
-                          % entry)
-
     def test_names_the_copyright_holder_of_licence(self):
         with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
             holder = re.search(r"^Copyright .*$", f.read(), re.M).group()
@@ -373,6 +349,44 @@ class EnglishTexts(unittest.TestCase):
     def test_the_tests_table_holds_the_english_boxes(self):
         table = box_texts()
         self.assertEqual(self.EXPECTED, {key: table[key]["en"] for key in self.EXPECTED})
+
+
+def steps_of_use(text, heading):
+    """[(number, text)]: the numbered steps of the guide's section HEADING, each with every
+    line up to the next step; None without that section."""
+    section = re.search(r"^%s\r\n(.*?)^(?:■|==) " % re.escape(heading), text, re.M | re.S)
+    if section is None:
+        return None
+    return [(int(n), body) for n, body in
+            re.findall(r"^(\d+)\. (.*?)(?=^\d+\. |\Z)", section.group(1), re.M | re.S)]
+
+
+class StepsOfUse(unittest.TestCase):
+    """Device Manager removes the device's entries only while the adapter is plugged in, and
+    the program is run with it unplugged: a user who follows a guide's steps of use from the
+    top must meet the Device Manager step first, and be told of both of the adapter's entries
+    (Windows lists it as a USB device and as a modem)."""
+
+    # (guide, codec, heading of the steps, Device Manager, the two entries)
+    GUIDES = [(README, "cp932", "■ 使い方", "デバイス マネージャ", ("USB", "モデム")),
+              (README_E, "ascii", "== How to use it ==", "Device Manager", ("USB", "modem"))]
+
+    def test_device_manager_comes_before_the_run_in_each_guide(self):
+        for guide, codec, heading, device_manager, entries in self.GUIDES:
+            with self.subTest(guide=guide):
+                steps = steps_of_use(open_zip().read(guide).decode(codec), heading)
+                self.assertIsNotNone(steps, "no section %s" % heading)
+                self.assertEqual(list(range(1, len(steps) + 1)), [n for n, _ in steps],
+                                 "step numbers")
+                first = {word: next((n for n, body in steps if word in body), None)
+                         for word in (device_manager, EXE_NAME)}
+                self.assertIsNotNone(first[device_manager], "no step names " + device_manager)
+                self.assertIsNotNone(first[EXE_NAME], "no step runs " + EXE_NAME)
+                self.assertLess(first[device_manager], first[EXE_NAME],
+                                "the Device Manager step comes after the run")
+                body = dict(steps)[first[device_manager]]
+                self.assertEqual([], [e for e in entries if e not in body],
+                                 "entries the Device Manager step does not name")
 
 
 class LineBreakRule(unittest.TestCase):
