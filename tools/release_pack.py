@@ -26,11 +26,6 @@ import sys
 import zipfile
 from pathlib import Path
 
-# Notepad on Windows 95 does not wrap, and its window at 640x480 holds 70 columns (a
-# full-width character counts 2, its Shift-JIS byte length): so wide the Japanese guide.
-# The English one is read on English Windows too, at 800x600 or in a console of 80
-# columns, and its sentences have blanks to break at: 78 columns, an 80-column screen
-# less a margin.
 # Every file of every package is dated this, in the zip as a DOS time (no zone, 2-second
 # steps), on the CD and the floppy as the same wall-clock time read as UTC.
 STAMP = (2026, 1, 1, 0, 0, 0)
@@ -39,10 +34,14 @@ FAT_ARCHIVE = 0x20  # a plain file as Windows stores one: not read-only, not hid
 # DOS `vol` shows the floppy's serial as 2026-0101: the date above.
 FLOPPY_SERIAL = "20260101"
 EXE_NAME = "KR420Uninst.exe"
-# (name in the packages, source in docs/, codec, columns). Every name is 8.3 in capitals
-# and ISO 9660 d-characters, so that MS-DOS, a CD driver without Joliet and FAT without
-# long names all show it as it is; README_E is where English users of Japanese software
-# look for their readme, next to README.TXT in every listing.
+# (name in the packages, source in docs/, codec, columns). Notepad on Windows 95 does not
+# wrap, and its window at 640x480 holds 70 columns of the Japanese guide (a full-width
+# character counts 2, its Shift-JIS byte length); the English guide is also read with
+# MS-DOS's `type` or `edit` on an 80-column screen, so it keeps to 78, a margin of two.
+# Every name is 8.3 in capitals and ISO 9660 d-characters, so that MS-DOS, a CD driver
+# without Joliet and FAT without long names all show it as it is; README_E is where
+# English users of Japanese software look for their readme, next to README.TXT in every
+# listing.
 GUIDES = (("README.TXT", "README.TXT.in", "cp932", 70),
           ("README_E.TXT", "README_E.TXT.in", "ascii", 78))
 
