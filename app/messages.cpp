@@ -1,5 +1,7 @@
 // Compiled with -fexec-charset=CP932: the literals below reach the program as
-// Shift-JIS bytes. The messages spell "for USB", the caption "For USB".
+// Shift-JIS bytes. The Japanese messages spell "for USB", the caption "For
+// USB"; in English a lower-case "for" beside the caption's "For" reads as a
+// typo, so every English text spells "For USB".
 #include "messages.h"
 
 // Japanese. The dialog's own texts are those of its template (res/).
@@ -41,13 +43,15 @@ const TextTable g_japaneseTexts = {
 const TextTable g_englishTexts = {
     "KR420-BDX For USB Uninstaller",
     {"Yes", "No", "KR420-BDX For USB will be removed.", "Do you want to continue?"},
-    "KR420-BDX for USB has been removed.",
-    "KR420-BDX for USB has been removed.\r\nClick OK to restart Windows now.",
-    "KR420-BDX for USB is not installed.",
-    "KR420-BDX for USB could not be removed.",
+    "KR420-BDX For USB has been removed.",
+    // Cancel leaves the restart to the user: the first sentence says it is
+    // still needed, whichever button is pressed.
+    "KR420-BDX For USB has been removed.\r\nRestart Windows to finish. Click OK to restart now.",
+    "KR420-BDX For USB is not installed.",
+    "KR420-BDX For USB could not be removed.",
     "Log on as an administrator, close the programs that use these files, and run this program "
     "again.",
-    "Part of KR420-BDX for USB could not be removed.",
+    "Some parts of KR420-BDX For USB could not be removed.",
     "Close the programs that use these items, or restart Windows, and run this program again.",
     "- ",
     "and %u more",

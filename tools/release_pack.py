@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Packs a built KR420Uninst.exe and the Japanese README.TXT for the three
-ways they reach a PC, and writes the sums of what it packed:
+"""Packs a built KR420Uninst.exe, the Japanese README.TXT and the English
+README_E.TXT for the three ways they reach a PC, and writes the sums of what
+it packed:
 
     release_pack.py SOURCE_DIR EXE VERSION OUT STAGING
 
 OUT/KR420Uninst-VERSION.zip   for the modern PC the user downloads on
 OUT/KR420Uninst-VERSION.iso   ISO 9660 + Joliet, to burn to a CD-R or attach to a VM's CD drive
 OUT/KR420Uninst-VERSION.img   1.44 MB FAT12 floppy, to write to a floppy or attach to a VM
-OUT/SHA256SUMS                the three files above and the exe, in `sha256sum` format, CRLF
+OUT/SHA256SUMS                the three files above, the exe and the guides, in `sha256sum`
+                              format, CRLF
 
-Each holds the same two files byte for byte. Every time stamp, serial and
+Each holds the same three files byte for byte. Every time stamp, serial and
 label is fixed, so two runs on the same sources give the same bytes. STAGING
 is a scratch folder (emptied here) for the files the image tools copy in.
 tools/release calls this after its clean build.
@@ -24,8 +26,6 @@ import sys
 import zipfile
 from pathlib import Path
 
-WIDTH = 70  # Notepad on Windows 95 does not wrap: 70 columns (a full-width character
-#             counts 2, its Shift-JIS byte length) fit its window at 640x480.
 # Every file of every package is dated this, in the zip as a DOS time (no zone, 2-second
 # steps), on the CD and the floppy as the same wall-clock time read as UTC.
 STAMP = (2026, 1, 1, 0, 0, 0)
@@ -33,7 +33,17 @@ EPOCH = calendar.timegm(STAMP + (0, 0, 0))
 FAT_ARCHIVE = 0x20  # a plain file as Windows stores one: not read-only, not hidden
 # DOS `vol` shows the floppy's serial as 2026-0101: the date above.
 FLOPPY_SERIAL = "20260101"
-EXE_NAME, README_NAME = "KR420Uninst.exe", "README.TXT"
+EXE_NAME = "KR420Uninst.exe"
+# (name in the packages, source in docs/, codec, columns). Notepad on Windows 95 does not
+# wrap, and its window at 640x480 holds 70 columns of the Japanese guide (a full-width
+# character counts 2, its Shift-JIS byte length); the English guide is also read with
+# MS-DOS's `type` or `edit` on an 80-column screen, so it keeps to 78, a margin of two.
+# Every name is 8.3 in capitals and ISO 9660 d-characters, so that MS-DOS, a CD driver
+# without Joliet and FAT without long names all show it as it is; README_E is where
+# English users of Japanese software look for their readme, next to README.TXT in every
+# listing.
+GUIDES = (("README.TXT", "README.TXT.in", "cp932", 70),
+          ("README_E.TXT", "README_E.TXT.in", "ascii", 78))
 
 
 def fail(message):
@@ -49,10 +59,11 @@ def copyright_line(licence):
     return lines[0]
 
 
-def readme(root, version):
-    """docs/README.TXT.in with the version, the history (docs/HISTORY.txt) and LICENSE
-    put in, as CP932 with CRLF."""
-    text = (root / "docs" / "README.TXT.in").read_text(encoding="utf-8")
+def readme(root, version, name, source, codec, width):
+    """docs/SOURCE with the version, the history (docs/HISTORY.txt) and LICENSE put in,
+    in CODEC with CRLF, no line wider than WIDTH columns (its bytes: a Shift-JIS
+    full-width character takes two)."""
+    text = (root / "docs" / source).read_text(encoding="utf-8")
     licence = (root / "LICENSE").read_text(encoding="utf-8")
     history = (root / "docs" / "HISTORY.txt").read_text(encoding="utf-8")
     # The history and the licence end with their own line end; the blank line after the
@@ -63,24 +74,24 @@ def readme(root, version):
             .replace("@LICENSE@\n", licence))
     left = sorted(set(re.findall(r"@[A-Z_]+@", text)))
     if left:
-        fail("README.TXT: nothing to put in for " + ", ".join(left))
+        fail("%s: nothing to put in for %s" % (name, ", ".join(left)))
     if not text.endswith("\n"):
-        fail("README.TXT: the last line has no line end")
+        fail("%s: the last line has no line end" % name)
     errors, lines = [], []
     for n, line in enumerate(text[:-1].split("\n"), 1):
         # Tabs and control characters have no fixed width in Notepad.
         if re.search(r"[\x00-\x1f\x7f]", line):
             errors.append("line %d: a tab or control character" % n)
         try:
-            data = line.encode("cp932")
+            data = line.encode(codec)
         except UnicodeEncodeError as e:
-            errors.append("line %d: %r has no Shift-JIS code" % (n, line[e.start]))
+            errors.append("line %d: %r has no %s code" % (n, line[e.start], codec))
             continue
-        if len(data) > WIDTH:
-            errors.append("line %d: %d columns, more than %d" % (n, len(data), WIDTH))
+        if len(data) > width:
+            errors.append("line %d: %d columns, more than %d" % (n, len(data), width))
         lines.append(data)
     if errors:
-        fail("README.TXT:" + "\n  ".join([""] + errors))
+        fail("%s (from docs/%s):%s" % (name, source, "\n  ".join([""] + errors)))
     return b"".join(line + b"\r\n" for line in lines)
 
 
@@ -151,9 +162,11 @@ def main():
     out, staging = Path(sys.argv[4]), Path(sys.argv[5])
     base = "KR420Uninst-%s" % version
     cd_label, floppy_label = labels(version)
-    files = [(EXE_NAME, exe.read_bytes()), (README_NAME, readme(root, version))]
+    files = [(EXE_NAME, exe.read_bytes())] + [
+        (name, readme(root, version, name, source, codec, width))
+        for name, source, codec, width in GUIDES]
 
-    # The image tools copy files from a folder: the two files alone, dated STAMP.
+    # The image tools copy files from a folder: these files alone, dated STAMP.
     shutil.rmtree(staging, ignore_errors=True)
     staging.mkdir(parents=True)
     for name, data in files:
@@ -175,7 +188,8 @@ def main():
         make(temporary)
         temporary.replace(out / name)
         sums.append((name, (out / name).read_bytes()))
-    sums.append(files[0])
+    # The exe and the guides: what a user extracts from the zip or copies from the CD.
+    sums += files
     # CRLF, so that Notepad on Windows 95 to XP shows one sum a line; `sha256sum -c`
     # reads it all the same.
     (out / "SHA256SUMS").write_bytes("".join(

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """The release as a user downloads it. tools/release runs twice, each time
 from a clean build in a folder of its own: the two zips, CD images and floppy
-images must be the same bytes; the zip must hold the exe under test and a
-README.TXT that Notepad on a Japanese Windows 95 shows whole, as entries any
-old unzip program extracts as plain files; the CD image (made by xorriso)
-read back with genisoimage's isoinfo, and the floppy image (made by mtools)
-read back with fat12.py and checked by dosfstools' fsck.fat, must hold the
-same two files under their long names; SHA256SUMS must pass `sha256sum -c`.
+images must be the same bytes; the zip must hold the exe under test, a
+README.TXT that Notepad on a Japanese Windows 95 shows whole and a
+README_E.TXT in plain ASCII for everyone else, as entries any old unzip
+program extracts as plain files; the CD image (made by xorriso) read back
+with genisoimage's isoinfo, and the floppy image (made by mtools) read back
+with fat12.py and checked by dosfstools' fsck.fat, must hold the same three
+files under their long names; SHA256SUMS must pass `sha256sum -c`.
 
     check_release.py EXE SOURCE_DIR SCRATCH_DIR VERSION
 """
+import hashlib
 import io
+import json
 import os
 import struct
 import re
@@ -27,8 +30,10 @@ EXE, SOURCE_DIR, SCRATCH, VERSION = sys.argv[1:5]
 ZIP_NAME = "KR420Uninst-%s.zip" % VERSION
 ISO_NAME = "KR420Uninst-%s.iso" % VERSION
 IMG_NAME = "KR420Uninst-%s.img" % VERSION
-ENTRIES = ["KR420Uninst.exe", "README.TXT"]
+EXE_NAME, README, README_E = "KR420Uninst.exe", "README.TXT", "README_E.TXT"
+ENTRIES = [EXE_NAME, README, README_E]
 WIDTH = 70  # columns of Notepad's window on Windows 95, a full-width character counting 2
+WIDTH_E = 78  # an 80-column screen less a margin
 # Folders of different names and depths: nothing of the path may reach the zip.
 RUN_DIRS = [os.path.join(SCRATCH, "a"), os.path.join(SCRATCH, "second", "run-b")]
 runs = []  # (folder, stdout) of each run of tools/release
@@ -130,7 +135,7 @@ class Entries(unittest.TestCase):
 
 
 def readme_bytes():
-    return open_zip().read("README.TXT")
+    return open_zip().read(README)
 
 
 def readme_text():
@@ -235,13 +240,153 @@ class ReadmeTxt(unittest.TestCase):
         self.assertIn(history.replace("\n", "\r\n"), text, "docs/HISTORY.txt is not in it whole")
         newest = re.search(r"^■ 履歴\r\n\r\n(.*)\r\n", text, re.M)
         self.assertIsNotNone(newest, "no ■ 履歴 section")
-        self.assertEqual(VERSION, newest.group(1), "the newest entry of the history")
+        # Each entry: the version, its date, and for the first one 「初版」.
+        entries = [re.fullmatch(r"(\S+)（(\d{4})/(\d{2})/(\d{2})）(.*)", line)
+                   for line in history.splitlines() if line and not line.startswith(" ")]
+        self.assertEqual([], [history.splitlines().index(line) + 1 for line, m in
+                              zip([x for x in history.splitlines()
+                                   if x and not x.startswith(" ")], entries) if m is None],
+                         "entry lines without a version and a date （YYYY/MM/DD）")
+        self.assertEqual(newest.group(1), entries[0].group(0), "the newest entry comes first")
+        self.assertEqual(VERSION, entries[0].group(1), "the newest entry of the history")
+        dates = [tuple(int(n) for n in m.group(2, 3, 4)) for m in entries]
+        self.assertEqual(sorted(dates, reverse=True), dates, "newest first")
+        self.assertEqual("初版", entries[-1].group(5), "the first version is marked 初版")
 
     def test_names_the_copyright_holder_of_licence(self):
         with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
             holder = re.search(r"^Copyright .*$", f.read(), re.M).group()
         # Under the title, and again above the licence.
         self.assertEqual(holder, readme_text().split("\r\n")[2])
+
+
+def each_medium(name):
+    """[(medium, bytes)]: the file NAME as read back from each package, the zip, both trees
+    of the CD and the floppy."""
+    copies = [("the zip", open_zip().read(name))]
+    for joliet, tree in ((True, "Joliet"), (False, "ISO 9660")):
+        copies.append(("the CD's %s tree" % tree, cd_file(name, joliet)))
+    _, entries = floppy().root_directory()
+    copies += [("the floppy", e.data) for e in entries if (e.long_name or e.short_name) == name]
+    return copies
+
+
+def box_texts():
+    """The tests' own table of the dialog's and the boxes' texts, in both languages."""
+    with open(os.path.join(SOURCE_DIR, "tests", "support", "box_texts.json"),
+              encoding="utf-8") as f:
+        return json.load(f)
+
+
+class ReadmeE(unittest.TestCase):
+    """The English guide, for a user whose Windows shows README.TXT as mojibake."""
+
+    def test_each_medium_holds_it_in_ascii_with_crlf_within_78_columns(self):
+        copies = each_medium(README_E)
+        self.assertEqual(4, len(copies), "%s is not on every medium" % README_E)
+        for medium, data in copies:
+            with self.subTest(medium=medium):
+                self.assertTrue(data.isascii(), "a byte that is not ASCII")
+                self.assertTrue(data.endswith(b"\r\n"), "the last line has no CRLF")
+                self.assertNotIn(b"\r", data.replace(b"\r\n", b""), "a CR without LF")
+                self.assertNotIn(b"\n", data.replace(b"\r\n", b""), "an LF without CR")
+                lines = data[:-2].split(b"\r\n")
+                self.assertEqual([], ["%d (%d)" % (n, len(line)) for n, line in
+                                      enumerate(lines, 1) if len(line) > WIDTH_E],
+                                 "lines wider than %d columns" % WIDTH_E)
+                self.assertEqual([], [n for n, line in enumerate(lines, 1)
+                                      if re.search(rb"[\x00-\x1f\x7f]", line)],
+                                 "lines with a tab or control character")
+
+    def test_sha256sums_gives_the_sum_of_each_copy(self):
+        with open(os.path.join(runs[0][0], "SHA256SUMS"), encoding="ascii") as f:
+            sums = {name: digest for digest, name in
+                    (line.split("  ") for line in f.read().splitlines())}
+        self.assertIn(README_E, sums)
+        for medium, data in each_medium(README_E):
+            self.assertEqual(sums[README_E], hashlib.sha256(data).hexdigest(), medium)
+
+    def test_quotes_the_english_texts_as_the_program_shows_them(self):
+        # A quote longer than a line goes on in the next one: compare with the blanks and
+        # line ends of both sides made single blanks.
+        text = " ".join(open_zip().read(README_E).decode("ascii").split())
+        pieces = []
+        for key, row in box_texts().items():
+            for piece in re.split(r"\r\n|%u", row["en"]):
+                if piece.strip():
+                    pieces.append((key, " ".join(piece.split())))
+        self.assertEqual([], [p for p in pieces if p[1] not in text], "not quoted in " + README_E)
+
+    def test_names_the_version_and_the_packages_and_holds_the_licence_whole(self):
+        text = open_zip().read(README_E).decode("ascii")
+        for name in (VERSION, ZIP_NAME, ISO_NAME, IMG_NAME):
+            self.assertTrue(name in text, "%s does not name %s" % (README_E, name))
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        self.assertTrue(licence.replace("\n", "\r\n") in text, "LICENSE is not in it whole")
+        holder = re.search(r"^Copyright .*$", licence, re.M).group()
+        self.assertEqual(holder, text.split("\r\n")[2], "the copyright holder under the title")
+
+    def test_each_guide_names_every_file_of_the_package(self):
+        for guide, codec in ((README, "cp932"), (README_E, "ascii")):
+            text = open_zip().read(guide).decode(codec)
+            self.assertEqual([], [name for name in ENTRIES if name not in text], guide)
+
+
+class EnglishTexts(unittest.TestCase):
+    # Typed out once, as an English user must read them: the product spelt as in the
+    # caption, and M2 saying that Windows still needs a restart after Cancel. Every other
+    # test reads the tests' table, so the table must hold these.
+    EXPECTED = {
+        "M1": "KR420-BDX For USB has been removed.",
+        "M2": "KR420-BDX For USB has been removed.\r\n"
+              "Restart Windows to finish. Click OK to restart now.",
+        "M3": "KR420-BDX For USB is not installed.",
+        "M4 header": "KR420-BDX For USB could not be removed.",
+        "M5 header": "Some parts of KR420-BDX For USB could not be removed.",
+    }
+
+    def test_the_tests_table_holds_the_english_boxes(self):
+        table = box_texts()
+        self.assertEqual(self.EXPECTED, {key: table[key]["en"] for key in self.EXPECTED})
+
+
+def steps_of_use(text, heading):
+    """[(number, text)]: the numbered steps of the guide's section HEADING, each with every
+    line up to the next step; None without that section."""
+    section = re.search(r"^%s\r\n(.*?)^(?:■|==) " % re.escape(heading), text, re.M | re.S)
+    if section is None:
+        return None
+    return [(int(n), body) for n, body in
+            re.findall(r"^(\d+)\. (.*?)(?=^\d+\. |\Z)", section.group(1), re.M | re.S)]
+
+
+class StepsOfUse(unittest.TestCase):
+    """Device Manager removes the device's entries only while the adapter is plugged in, and
+    the program is run with it unplugged: a user who follows a guide's steps of use from the
+    top must meet the Device Manager step first, and be told of both of the adapter's entries
+    (Windows lists it as a USB device and as a modem)."""
+
+    # (guide, codec, heading of the steps, Device Manager, the two entries)
+    GUIDES = [(README, "cp932", "■ 使い方", "デバイス マネージャ", ("USB", "モデム")),
+              (README_E, "ascii", "== How to use it ==", "Device Manager", ("USB", "modem"))]
+
+    def test_device_manager_comes_before_the_run_in_each_guide(self):
+        for guide, codec, heading, device_manager, entries in self.GUIDES:
+            with self.subTest(guide=guide):
+                steps = steps_of_use(open_zip().read(guide).decode(codec), heading)
+                self.assertIsNotNone(steps, "no section %s" % heading)
+                self.assertEqual(list(range(1, len(steps) + 1)), [n for n, _ in steps],
+                                 "step numbers")
+                first = {word: next((n for n, body in steps if word in body), None)
+                         for word in (device_manager, EXE_NAME)}
+                self.assertIsNotNone(first[device_manager], "no step names " + device_manager)
+                self.assertIsNotNone(first[EXE_NAME], "no step runs " + EXE_NAME)
+                self.assertLess(first[device_manager], first[EXE_NAME],
+                                "the Device Manager step comes after the run")
+                body = dict(steps)[first[device_manager]]
+                self.assertEqual([], [e for e in entries if e not in body],
+                                 "entries the Device Manager step does not name")
 
 
 class LineBreakRule(unittest.TestCase):
@@ -293,6 +438,17 @@ def isoinfo(*args, binary=False):
     return p.stdout
 
 
+def cd_path(name, joliet):
+    """Where the CD holds a file: its long name in the Joliet tree, its 8.3 name with
+    version 1 in the ISO 9660 one."""
+    short = "KR420UNI.EXE" if name == EXE_NAME else name
+    return "/" + name if joliet else "/%s;1" % short
+
+
+def cd_file(name, joliet):
+    return isoinfo(*(["-J"] if joliet else []), "-x", cd_path(name, joliet), binary=True)
+
+
 def volume_descriptors(iso):
     """(type, escape sequences, volume id, creation, modification) from sector 16 on."""
     found = []
@@ -310,18 +466,19 @@ class CdImage(unittest.TestCase):
     """Made by xorriso, read back with genisoimage's isoinfo and by hand."""
 
     def test_joliet_shows_the_two_long_names_and_iso_9660_their_8_3_names(self):
-        self.assertEqual(["/KR420Uninst.exe", "/README.TXT"], isoinfo("-J", "-f").split())
-        # What a reader without Joliet (MS-DOS's CD driver, for one) sees.
-        self.assertEqual(["/KR420UNI.EXE;1", "/README.TXT;1"], isoinfo("-f").split())
+        self.assertEqual(["/" + name for name in ENTRIES], isoinfo("-J", "-f").split())
+        # What a reader without Joliet (MS-DOS's CD driver, for one) sees: the guides'
+        # names are 8.3 already.
+        self.assertEqual(["/KR420UNI.EXE;1"] + ["/%s;1" % name for name in (README, README_E)],
+                         isoinfo("-f").split())
 
-    def test_both_trees_hold_the_exe_under_test_and_the_readme(self):
-        for joliet, exe, readme in ((True, "/KR420Uninst.exe", "/README.TXT"),
-                                    (False, "/KR420UNI.EXE;1", "/README.TXT;1")):
-            tree = ["-J"] if joliet else []
-            self.assertTrue(isoinfo(*tree, "-x", exe, binary=True) == exe_bytes(),
-                            "%s differs from %s" % (exe, EXE))
-            self.assertTrue(isoinfo(*tree, "-x", readme, binary=True) == readme_bytes(),
-                            "%s differs from the zip's README.TXT" % readme)
+    def test_both_trees_hold_the_exe_under_test_and_the_guides(self):
+        for joliet in (True, False):
+            for name in ENTRIES:
+                path = cd_path(name, joliet)
+                self.assertTrue(cd_file(name, joliet) == open_zip().read(name),
+                                "%s differs from the zip's %s" % (path, name))
+        self.assertTrue(cd_file(EXE_NAME, True) == exe_bytes(), "the CD's exe is not %s" % EXE)
 
     def test_the_label_and_the_dates_are_fixed_in_both_volume_descriptors(self):
         self.assertRegex(CD_LABEL, r"^[A-Z0-9_]{1,16}$")
@@ -371,13 +528,13 @@ class FloppyImage(unittest.TestCase):
 
     def test_the_two_files_under_long_names_with_8_3_aliases(self):
         _, entries = floppy().root_directory()
-        # README.TXT is a valid 8.3 name already: it needs no long-name entry.
-        self.assertEqual([("KR420Uninst.exe", "KR420U~1.EXE"), (None, "README.TXT")],
+        # The guides' names are valid 8.3 names already: they need no long-name entry.
+        self.assertEqual([(EXE_NAME, "KR420U~1.EXE"), (None, README), (None, README_E)],
                          [(e.long_name, e.short_name) for e in entries])
-        exe, readme = entries
-        self.assertTrue(exe.data == exe_bytes(), "KR420Uninst.exe differs from %s" % EXE)
-        self.assertTrue(readme.data == readme_bytes(), "README.TXT differs from the zip's")
+        self.assertTrue(entries[0].data == exe_bytes(), "KR420Uninst.exe differs from %s" % EXE)
         for e in entries:
+            name = e.long_name or e.short_name
+            self.assertTrue(e.data == open_zip().read(name), "%s differs from the zip's" % name)
             self.assertEqual(0x20, e.attributes, "%s: archive only" % e.short_name)
             self.assertEqual(STAMP, e.date_time, e.short_name)
 
@@ -414,12 +571,12 @@ class FloppyImage(unittest.TestCase):
         # It lists the label's entry as if it were a file, split as 8.3.
         label = FLOPPY_LABEL.ljust(11)
         self.assertEqual(["/%s.%s" % (label[:8].rstrip(), label[8:].rstrip()),
-                          "/KR420Uninst.exe (KR420U~1.EXE)", "/README.TXT"],
+                          "/KR420Uninst.exe (KR420U~1.EXE)", "/" + README, "/" + README_E],
                          re.findall(r"^Checking file (.*)$", p.stdout, re.M))
 
 
 class Sums(unittest.TestCase):
-    def test_sha256sum_checks_the_packages_and_the_extracted_exe(self):
+    def test_sha256sum_checks_the_packages_and_what_the_zip_holds(self):
         out = runs[0][0]
         with open(os.path.join(out, "SHA256SUMS"), "rb") as f:
             data = f.read()
@@ -428,7 +585,7 @@ class Sums(unittest.TestCase):
         self.assertNotIn(b"\n", data.replace(b"\r\n", b""), "an LF without CR")
         self.assertNotIn(b"\r", data.replace(b"\r\n", b""), "a CR without LF")
         lines = data.decode("ascii").splitlines()
-        self.assertEqual([ZIP_NAME, ISO_NAME, IMG_NAME, "KR420Uninst.exe"],
+        self.assertEqual([ZIP_NAME, ISO_NAME, IMG_NAME] + ENTRIES,
                          [re.fullmatch(r"[0-9a-f]{64}  (\S+)", line).group(1) for line in lines])
         # As the user does it: the packages and SHA256SUMS in one folder, the zip extracted there.
         check = os.path.join(SCRATCH, "check")
