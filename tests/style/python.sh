@@ -1,8 +1,8 @@
 #!/bin/bash
-# Runs pyflakes and pycodestyle (Debian 12's, from tools/install-deps) over
-# every Python file of tests/ and tools/: those named *.py and those whose
-# first line runs Python. Lines may be as long as the C++ ones, the
-# ColumnLimit of the root .clang-format.
+# Runs pyflakes and pycodestyle (the Debian release's, from
+# tools/install-deps) over every Python file of tests/ and tools/: those named
+# *.py and those whose first line runs Python. Lines may be as long as the
+# C++ ones, the ColumnLimit of the root .clang-format.
 #
 #   tests/style/python.sh SOURCE_DIR
 #

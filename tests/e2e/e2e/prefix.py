@@ -35,3 +35,19 @@ def user_reg_settings(version, desktop, functions):
         f"\n[Software\\\\Wine\\\\Debug] {stamp}\n"
         f"\"RelayInclude\"=\"{';'.join(functions)}\"\n"
         "\"RelayFromExclude\"=\"winex11.drv;winemac.drv;user32;gdi32\"\n")
+
+
+def booted_locale(prefix):
+    """The locale name a prefix's registry holds for its user
+    (HKCU\\Control Panel\\International, LocaleName), as the boot in the
+    template's language left it; None when there is none. Wine writes it
+    again at each start, so it says which template a copy came from only
+    before the first start in it."""
+    section = False
+    with open(os.path.join(prefix, "user.reg"), encoding="ascii", errors="replace") as f:
+        for line in f:
+            if line.startswith("["):
+                section = line.startswith("[Control Panel\\\\International]")
+            elif section and line.startswith('"LocaleName"='):
+                return line.split("=", 1)[1].strip().strip('"')
+    return None

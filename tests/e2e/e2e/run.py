@@ -14,7 +14,7 @@ from .display import OUTSIDE_PRESSES, Display, screenshot
 from .driver import Driver
 from .images import Machine, checklist_for, load_machine, seed_reg
 from .places import ROOT
-from .prefix import user_reg_settings, win_to_unix
+from .prefix import booted_locale, user_reg_settings, win_to_unix
 from .relay import HELP_RELAY_FUNCTIONS, RELAY_FUNCTIONS
 from .texts import BUTTON_IDS, LOCALES, message_text
 
@@ -54,24 +54,32 @@ class Run:
         n = self.step.number
         return os.path.join(self.workdir, "relay.log" if n == 1 else f"relay-{n}.log")
 
-    def env(self, display, relay=False, locale="ja"):
-        """The environment of a Wine call in the run's prefix, on display;
-        relay turns the relay trace on; locale is the language's (LOCALES)."""
+    def env(self, display, relay=False):
+        """The environment of a Wine call in the run's prefix, on display, in
+        the case's language (LOCALES): Wine rewrites a prefix's locale and
+        font settings to those of each start's, so every call in an English
+        prefix is made in English. relay turns the relay trace on."""
         env = dict(os.environ)
-        lang = LOCALES[locale][0]
+        lang = LOCALES[self.case.locale][0]
         env.update(WINEARCH="win32", LANG=lang, LC_ALL=lang,
                    WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d", WINEPREFIX=self.prefix,
                    DISPLAY=display, WINEDEBUG="-all,+relay" if relay else "-all")
         return env
 
     def build_prefix(self, machine):
-        """A fresh prefix cloned from the template, with the run's Windows
-        version, desktop and relay settings, the machine's files, and in
-        C:\\kr420 the exe, the driver, the seed file and the checklist."""
+        """A fresh prefix cloned from the template of the case's language
+        (set up in it, as a user of that language's Windows has it), with the
+        run's Windows version, desktop and relay settings, the machine's
+        files, and in C:\\kr420 the exe, the driver, the seed file and the
+        checklist."""
         shutil.rmtree(self.workdir, ignore_errors=True)
         os.makedirs(self.workdir)
         subprocess.run([os.path.join(ROOT, "tools", "wine-env"), "clone", self.opts.state,
-                        self.prefix], check=True, timeout=120)
+                        self.prefix, self.case.locale], check=True, timeout=120)
+        booted = booted_locale(self.prefix)
+        if booted != LOCALES[self.case.locale][2]:
+            raise RuntimeError(f"the prefix of a case in {self.case.locale} was set up in "
+                               f"{booted}, not {LOCALES[self.case.locale][2]}")
         with open(os.path.join(self.prefix, "user.reg"), "a", encoding="ascii") as f:
             f.write(user_reg_settings(self.windows, self.opts.desktop, self.relay_functions))
         kr = win_to_unix(self.prefix, "C:\\kr420")
@@ -141,10 +149,7 @@ class Run:
         # A demo's pictures show the dialog active, as a person meets it.
         if self.opts.out:
             cmd.append("--show-active")
-        # The machine is seeded in Japanese; the program runs in the case's
-        # language.
-        return Driver(cmd, self.env(display, relay=True, locale=self.case.locale),
-                      self.relay_path())
+        return Driver(cmd, self.env(display, relay=True), self.relay_path())
 
     def record(self, ev):
         """Keeps an event in self.events and in events.jsonl, for inspection."""

@@ -8,9 +8,10 @@ from .places import BOX_TEXTS
 
 # The language a case runs in (locale: ja or en), as the Unix locale Wine
 # takes the ANSI code page from: 932 shows the program's Japanese, 1252 gets
-# its English; and that code page's codec, in which the program's ANSI calls
-# carry their texts.
-LOCALES = {"ja": ("ja_JP.UTF-8", "cp932"), "en": ("C.UTF-8", "cp1252")}
+# its English; that code page's codec, in which the program's ANSI calls
+# carry their texts; and the locale Wine names in the registry of a prefix
+# booted in that language (tools/wine-env boots one template of each).
+LOCALES = {"ja": ("ja_JP.UTF-8", "cp932", "ja-JP"), "en": ("C.UTF-8", "cp1252", "en-US")}
 
 with open(BOX_TEXTS, encoding="utf-8") as _f:
     TABLE = json.load(_f)
