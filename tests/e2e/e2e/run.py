@@ -88,11 +88,13 @@ class Run:
         shutil.copy(self.opts.driver, os.path.join(kr, "driver.exe"))
         with open(os.path.join(kr, "seed.reg"), "wb") as f:
             f.write(seed_reg(machine.reg_lines))
-        # In the ANSI code page, as the driver's ANSI calls take the paths;
-        # it reports them in UTF-8.
+        # In the ANSI code page of the case's language, as the driver's ANSI
+        # calls take the paths; it reports them in UTF-8. A path that code
+        # page cannot spell stops the run here rather than being misread.
+        codec = LOCALES[self.case.locale][1]
         with open(os.path.join(kr, "checklist.txt"), "wb") as f:
             for kind, path in checklist_for(machine):
-                f.write(f"{kind} {path}\r\n".encode("cp932"))
+                f.write(f"{kind} {path}\r\n".encode(codec))
         for winpath in machine.dirs:
             os.makedirs(win_to_unix(self.prefix, winpath), exist_ok=True)
         for winpath, data, readonly in machine.files:
