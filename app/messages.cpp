@@ -62,3 +62,42 @@ const TextTable& TextsForCodePage(UINT nCodePage)
     // 932 is Shift-JIS, the one code page that shows the Japanese table.
     return nCodePage == 932 ? g_japaneseTexts : g_englishTexts;
 }
+
+// --- The usage box (/?), one text per language ----------------------------
+// Shown with the caption of the language's table. Lines are short and set
+// apart by blanks, not tabs: a box's proportional font lines up no column,
+// and the switches and digits are all of one width anyway.
+
+const char g_szUsage[] = "KR420Uninst.exe [/S [/R] | /?]\r\n"
+                         "\r\n"
+                         "  /S  何も表示しないで削除します。\r\n"
+                         "  /R  /S と一緒に指定すると、必要なときに再起動します。\r\n"
+                         "  /?  この説明を表示します。\r\n"
+                         "\r\n"
+                         "終了コード（ERRORLEVEL）\r\n"
+                         "  0  削除しました。\r\n"
+                         "  1  インストールされていません。\r\n"
+                         "  2  一部を削除できませんでした。\r\n"
+                         "  3  削除しました。再起動が必要です。\r\n"
+                         "  4  この Windows には対応していません。\r\n"
+                         "  5  コマンド ラインが正しくありません。";
+
+const char g_szUsageEnglish[] = "KR420Uninst.exe [/S [/R] | /?]\r\n"
+                                "\r\n"
+                                "  /S  Remove it without showing anything.\r\n"
+                                "  /R  With /S: restart Windows when the removal needs it.\r\n"
+                                "  /?  Show this help.\r\n"
+                                "\r\n"
+                                "Exit codes (ERRORLEVEL)\r\n"
+                                "  0  Removed.\r\n"
+                                "  1  Not installed.\r\n"
+                                "  2  Some parts could not be removed.\r\n"
+                                "  3  Removed; Windows must restart to finish.\r\n"
+                                "  4  This version of Windows is not supported.\r\n"
+                                "  5  The command line was not understood.";
+
+const char* UsageTextForCodePage(UINT nCodePage)
+{
+    // The language of the caption beside it: the one TextsForCodePage picks.
+    return &TextsForCodePage(nCodePage) == &g_japaneseTexts ? g_szUsage : g_szUsageEnglish;
+}

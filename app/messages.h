@@ -42,3 +42,11 @@ extern const char g_szCaption[];        // T
 extern const char g_szRemoved[];        // M1
 extern const char g_szRemovedRestart[]; // M2
 extern const char g_szNotInstalled[];   // M3
+
+// --- The usage box (/?) ------------------------------------------------------
+// The switches and the exit codes, for the box that /? and a command line
+// not understood show, with the caption of TextsForCodePage's table.
+extern const char g_szUsage[];        // Japanese, Shift-JIS bytes
+extern const char g_szUsageEnglish[]; // ASCII
+// g_szUsage where TextsForCodePage gives the Japanese table, else the English.
+const char* UsageTextForCodePage(UINT nCodePage);

@@ -1,6 +1,6 @@
 // The host: every effect the program has on the machine outside its own
 // dialog window passes through these calls, and through nothing else: the
-// version and the ANSI code page, the Windows and system directories, the
+// version and the ANSI code page, the command line, the Windows and system directories, the
 // registry under HKEY_LOCAL_MACHINE, files and their attributes, heap memory,
 // IsTextUnicode, the help file, message boxes, the dialog's buttons at the
 // press, closing the dialog and the restart. (The framework creates, paints
@@ -50,6 +50,15 @@ inline bool HostTakeDirectory(UINT (*pfnGet)(char*, UINT), char pszDir[kPathBuff
     UINT cch = pfnGet(pszDir, kPathBufferSize);
     return cch >= 1 && cch < kPathBufferSize;
 }
+
+// The arguments the program was started with: the command line as Windows
+// keeps it (GetCommandLineA), after the program's own name, quoted or not,
+// and the blanks that follow it, so "" when it was started with none. The
+// text is copied into buf (cb bytes) only when it fits whole. Returns its
+// length without the zero; a value of cb or more says it did not fit, and
+// then buf holds "" (when cb is at least 1): a line is never handed over
+// cut, since its first part could read as switches it does not mean.
+DWORD HostGetCommandLine(char* buf, DWORD cb);
 
 // --- The registry, under HKEY_LOCAL_MACHINE --------------------------------
 

@@ -1,6 +1,7 @@
 // The product's host: each call is the ANSI Win32 call it names, with the
 // arguments the program has always used.
 #include "../host.h"
+#include "command_tail.h"
 #include "input_quiet.h"
 #include "reg_tree.h"
 #include "win32_registry.h"
@@ -13,6 +14,21 @@ DWORD HostGetVersion()
 UINT HostGetAnsiCodePage()
 {
     return GetACP();
+}
+
+DWORD HostGetCommandLine(char* buf, DWORD cb)
+{
+    const char* pszArgs = CommandTail(GetCommandLineA());
+    DWORD n = 0;
+    while (pszArgs[n] != '\0')
+        ++n;
+    if (n < cb) {
+        for (DWORD i = 0; i <= n; ++i)
+            buf[i] = pszArgs[i];
+    } else if (cb != 0) {
+        buf[0] = '\0';
+    }
+    return n;
 }
 
 UINT HostGetWindowsDirectory(char* buf, UINT cb)

@@ -1,6 +1,8 @@
 // The scratch area on the simulated machine: a fresh sim::Machine per check,
 // installed behind the host functions, seeded and looked at through its own
 // API.
+#include <cstdlib>
+
 #include "scratch.h"
 #include "tests/sim/sim_machine.h"
 
@@ -19,6 +21,9 @@ public:
     {
         machine_.AddKey(Key(""));
         machine_.AddFolder(Path(""));
+        // Started with the arguments the run names, as the Win32 run is.
+        if (const char* args = std::getenv("KR420_ARGUMENTS"))
+            machine_.commandArguments = args;
     }
 
     void AddKey(const std::string& rel, Here) override { machine_.AddKey(Key(rel)); }

@@ -1,8 +1,10 @@
 // The system calls: the version the host kind is taken from, the Windows and
 // system directories every path is built on, and IsTextUnicode on the kinds
 // of INF text detection reads.
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "scratch.h"
@@ -120,6 +122,83 @@ TEST_F(HostContract, ModuleFileNameIsTheProgramsPathOrRefusesASmallBuffer)
 
     char small[4];
     EXPECT_EQ(sizeof(small), HostGetModuleFileName(small, sizeof(small)));
+}
+
+// The words of a command line, split at blanks: Wine joins the arguments it
+// is given with one blank, a batch file may put several or a tab.
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t end = line.find_first_of(" \t", i);
+        if (end == std::string::npos)
+            end = line.size();
+        if (end > i)
+            words.push_back(line.substr(i, end - i));
+        i = end + 1;
+    }
+    return words;
+}
+
+// ctest starts the contract runs with the words of KR420_ARGUMENTS as their
+// arguments (and a person may add a GoogleTest flag behind them); the
+// simulated machine is started with the same.
+TEST_F(HostContract, CommandLineIsTheArgumentsAfterTheProgramsName)
+{
+    char line[MAX_PATH];
+    std::memset(line, 'x', sizeof(line));
+    const DWORD n = HostGetCommandLine(line, sizeof(line));
+    ASSERT_LT(n, sizeof(line));
+    ASSERT_EQ(n, std::strlen(line));
+    const std::string args = line;
+    if (n != 0) {
+        EXPECT_NE(' ', args[0]) << "the blanks after the name belong to no argument";
+        EXPECT_NE('\t', args[0]);
+    }
+    char module[MAX_PATH];
+    ASSERT_LT(HostGetModuleFileName(module, sizeof(module)), sizeof(module));
+    const std::string exe = LowerAZ(module).substr(LowerAZ(module).rfind('\\') + 1);
+    EXPECT_EQ(std::string::npos, LowerAZ(args).find(exe)) << args;
+
+    const char* given = std::getenv("KR420_ARGUMENTS");
+    if (given == nullptr)
+        GTEST_SKIP() << "KR420_ARGUMENTS does not name the arguments of this run";
+    const std::vector<std::string> expected = Words(given);
+    ASSERT_FALSE(expected.empty()) << "a run with arguments checks the name's end";
+    std::vector<std::string> words = Words(args);
+    if (words.size() > expected.size())
+        words.resize(expected.size());
+    EXPECT_EQ(expected, words) << args;
+}
+
+// A line that does not fit is refused whole: the caller sees its length and
+// an empty text, never its first part, and nothing past the buffer moves.
+TEST_F(HostContract, CommandLineThatDoesNotFitIsNotHandedOverCut)
+{
+    char line[MAX_PATH];
+    const DWORD n = HostGetCommandLine(line, sizeof(line));
+    ASSERT_LT(n, sizeof(line));
+    const std::string args = line;
+
+    char buf[MAX_PATH + 8];
+    std::memset(buf, 'x', sizeof(buf));
+    EXPECT_EQ(n, HostGetCommandLine(buf, n + 1)) << "exactly room for the text and its zero";
+    EXPECT_EQ(args, std::string(buf));
+    EXPECT_EQ('x', buf[n + 1]);
+
+    for (DWORD cb : {n, n / 2, DWORD(1)}) {
+        if (cb > n || (cb == 0 && n == 0))
+            continue;
+        SCOPED_TRACE(cb);
+        std::memset(buf, 'x', sizeof(buf));
+        EXPECT_EQ(n, HostGetCommandLine(buf, cb));
+        EXPECT_EQ('\0', buf[0]);
+        EXPECT_EQ(std::string(sizeof(buf) - cb, 'x'), std::string(buf + cb, sizeof(buf) - cb));
+    }
+    std::memset(buf, 'x', sizeof(buf));
+    EXPECT_EQ(n, HostGetCommandLine(buf, 0));
+    EXPECT_EQ('x', buf[0]) << "a buffer of no bytes is not written";
 }
 
 TEST_F(HostContract, IsTextUnicodeOnTheTextsDetectionReads)

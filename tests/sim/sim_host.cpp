@@ -42,6 +42,18 @@ UINT HostGetAnsiCodePage()
     return Current().ansiCodePage;
 }
 
+DWORD HostGetCommandLine(char* buf, DWORD cb)
+{
+    const std::string& args = Current().commandArguments;
+    const DWORD n = static_cast<DWORD>(args.size());
+    if (n < cb)
+        std::memcpy(buf, args.c_str(), n + 1);
+    else if (cb != 0)
+        buf[0] = '\0';
+    Current().Record("GetCommandLine", args, "", static_cast<long>(n), cb);
+    return n;
+}
+
 UINT HostGetWindowsDirectory(char* buf, UINT cb)
 {
     return CopyDirectory("GetWindowsDirectory", Current().windowsDir, Current().windowsDirFails,

@@ -77,6 +77,9 @@ public:
     bool windowsDirFails = false; // GetWindowsDirectory returns 0
     bool systemDirFails = false;
     std::string moduleFileName = "C:\\KR420\\KR420Uninst.exe";
+    // What HostGetCommandLine gives: the arguments after the program's name
+    // (the name itself and how Windows quotes it are the Win32 host's part).
+    std::string commandArguments;
     // The INF folder has its Other folder from the start; false plays a
     // Windows that never had a maker's INF copied there, and has none.
     bool infOther = true;

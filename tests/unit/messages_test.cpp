@@ -37,6 +37,7 @@ TEST(TextTables, HoldEveryTextOfTheirLanguage)
         {"ja M5 advice", ja.pszPartlyRemovedAdvice, &sjis::kPartlyRemovedAdvice},
         {"ja item mark", ja.pszItem, &sjis::kItem},
         {"ja count", ja.pszMoreLeft, &sjis::kMoreLeftFormat},
+        {"ja usage", g_szUsage, &sjis::kUsage},
         {"en T", en.pszCaption, &english::kCaption},
         {"en yes", en.apszControls[0], &english::kYes},
         {"en no", en.apszControls[1], &english::kNo},
@@ -51,6 +52,7 @@ TEST(TextTables, HoldEveryTextOfTheirLanguage)
         {"en M5 advice", en.pszPartlyRemovedAdvice, &english::kPartlyRemovedAdvice},
         {"en item mark", en.pszItem, &english::kItem},
         {"en count", en.pszMoreLeft, &english::kMoreLeftFormat},
+        {"en usage", g_szUsageEnglish, &english::kUsage},
     };
     for (const TextCase& c : cases) {
         if (c.expected == nullptr) {
@@ -81,8 +83,13 @@ TEST(TextTables, JapaneseOnlyOnCodePage932)
         {1251, &g_englishTexts},          {65001, &g_englishTexts}, {0, &g_englishTexts},
         {0x10000 + 932, &g_englishTexts},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(c.expected, &TextsForCodePage(c.codePage)) << c.codePage;
+        // The usage box speaks the language of its caption.
+        EXPECT_STREQ(c.expected == &g_japaneseTexts ? g_szUsage : g_szUsageEnglish,
+                     UsageTextForCodePage(c.codePage))
+            << c.codePage;
+    }
 }
 
 } // namespace
