@@ -6,7 +6,12 @@
 //
 //   driver.exe --exe C:\path\KR420Uninst.exe --checklist C:\path\list.txt
 //              [--hold C:\path\file | --hold-sharing-read C:\path\file]...
-//              [--timeout SECONDS] [--show-active]
+//              [--timeout SECONDS] [--show-active] [--args TEXT] [--no-dialog]
+//
+// --args gives the program a command line after its name. With --no-dialog
+// the program is not expected to show its dialog: the driver watches the
+// screen until it ends, reports each box it shows (and answers it as below)
+// and each other window of it as "window", and presses nothing.
 //
 // It talks to run_e2e.py over its standard handles: one JSON object per
 // line on stdout for each thing it sees, and after "dialog" and "box" it
@@ -196,6 +201,25 @@ std::vector<HWND> VisibleDialogs(DWORD pid)
     FindState st;
     st.pid = pid;
     EnumWindows(CollectDialogs, reinterpret_cast<LPARAM>(&st));
+    return st.found;
+}
+
+BOOL CALLBACK CollectVisible(HWND h, LPARAM lp)
+{
+    FindState* st = reinterpret_cast<FindState*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid == st->pid && IsWindowVisible(h))
+        st->found.push_back(h);
+    return TRUE;
+}
+
+// Every visible top-level window of the process, of any class.
+std::vector<HWND> VisibleWindows(DWORD pid)
+{
+    FindState st;
+    st.pid = pid;
+    EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&st));
     return st.found;
 }
 
@@ -425,20 +449,22 @@ struct Hold {
 struct Options {
     const char* exe;
     const char* checklist;
+    const char* args; // the program's command line after its name, or NULL
     std::vector<Hold> holds;
     bool showActive; // the dialog drawn active before it is reported (for pictures)
+    bool noDialog;   // no dialog is expected: watch the screen, press nothing
 };
 
 // The harness's command line; --timeout bounds each of the waits below, so
 // that a program that hangs ends the run instead of stalling it.
 bool ParseArguments(int argc, char** argv, Options& opt)
 {
-    opt.exe = opt.checklist = NULL;
-    opt.showActive = false;
+    opt.exe = opt.checklist = opt.args = NULL;
+    opt.showActive = opt.noDialog = false;
     for (int i = 1; i < argc; ++i) {
         const char* name = argv[i];
-        if (strcmp(name, "--show-active") == 0) {
-            opt.showActive = true;
+        if (strcmp(name, "--show-active") == 0 || strcmp(name, "--no-dialog") == 0) {
+            (name[2] == 's' ? opt.showActive : opt.noDialog) = true;
             continue;
         }
         if (i + 1 == argc)
@@ -448,6 +474,8 @@ bool ParseArguments(int argc, char** argv, Options& opt)
             opt.exe = value;
         else if (strcmp(name, "--checklist") == 0)
             opt.checklist = value;
+        else if (strcmp(name, "--args") == 0)
+            opt.args = value;
         else if (strcmp(name, "--hold") == 0)
             opt.holds.push_back(Hold{value, 0});
         else if (strcmp(name, "--hold-sharing-read") == 0)
@@ -498,7 +526,7 @@ const char* DialogState(HWND dlg)
 // screen the dialog is centred on, as a program of this machine sees them.
 // WaitForInputIdle returns once the program's thread first waits for input,
 // that is once its dialog's modal loop runs (or the time is up).
-bool StartProgram(const char* exe, PROCESS_INFORMATION& pi)
+bool StartProgram(const char* exe, const char* args, PROCESS_INFORMATION& pi)
 {
     std::string dir(exe);
     size_t slash = dir.find_last_of('\\');
@@ -507,6 +535,8 @@ bool StartProgram(const char* exe, PROCESS_INFORMATION& pi)
     memset(&si, 0, sizeof(si));
     si.cb = sizeof(si);
     std::string cmd = "\"" + std::string(exe) + "\"";
+    if (args != NULL)
+        cmd += " " + std::string(args);
     if (!CreateProcessA(exe, &cmd[0], NULL, NULL, FALSE, 0, NULL, dir.c_str(), &si, &pi)) {
         Fail("the program did not start");
         return false;
@@ -711,16 +741,18 @@ void ReportBox(HWND box, HWND dlg, double seenMs)
 {
     // Let the box finish laying itself out before it is read.
     Sleep(100);
-    const char* dlgState = DialogState(dlg);
     std::string buttons = ButtonIdsJson(box);
     HWND text = ControlById(box, 0xFFFF);
+    // With no dialog (a run without one), there is none to report on.
+    std::string dialog =
+        dlg == NULL ? std::string("\"none\",\"dialog_buttons_enabled\":[]")
+                    : "\"" + std::string(DialogState(dlg)) + "\",\"dialog_buttons_enabled\":[" +
+                          Bool(IsWindowEnabled(ControlById(dlg, IDOK)) != 0) + "," +
+                          Bool(IsWindowEnabled(ControlById(dlg, IDCANCEL)) != 0) + "]";
     WriteOut("{\"event\":\"box\",\"hwnd\":" + Hex(reinterpret_cast<DWORD>(box)) +
              ",\"owner\":" + Hex(reinterpret_cast<DWORD>(GetWindow(box, GW_OWNER))) +
              ",\"caption\":" + Quote(WindowText(box)) + ",\"text\":" + Quote(WindowText(text)) +
-             ",\"buttons\":" + buttons + ",\"dialog\":\"" + dlgState +
-             "\",\"dialog_buttons_enabled\":[" +
-             Bool(IsWindowEnabled(ControlById(dlg, IDOK)) != 0) + "," +
-             Bool(IsWindowEnabled(ControlById(dlg, IDCANCEL)) != 0) + "],\"rect\":" + Rect(box) +
+             ",\"buttons\":" + buttons + ",\"dialog\":" + dialog + ",\"rect\":" + Rect(box) +
              ",\"seen_ms\":" + Ms(seenMs) + "}\n");
 }
 
@@ -755,6 +787,39 @@ bool AnswerBoxesUntilEnd(const PROCESS_INFORMATION& pi, HWND dlg)
         ReportBox(box, dlg, seenMs);
         AnswerBox(box);
         start = GetTickCount();
+    }
+    return false;
+}
+
+// A program that shows no dialog (it was started with a command line that
+// asks for none): every window it shows is reported as soon as it is
+// visible, each box as a box (and answered as the harness says), anything
+// else as a "window", until it ends. Returns whether it ended in time.
+bool WatchUntilEnd(const PROCESS_INFORMATION& pi)
+{
+    std::vector<HWND> seen;
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < g_timeoutMs) {
+        if (WaitEnded(pi.hProcess, 5))
+            return true;
+        HWND box = NewBox(pi.dwProcessId, seen);
+        if (box != NULL) {
+            seen.push_back(box);
+            ReportBox(box, NULL, NowMs() - g_pressedMs);
+            AnswerBox(box);
+            start = GetTickCount();
+            continue;
+        }
+        for (HWND h : VisibleWindows(pi.dwProcessId)) {
+            bool known = false;
+            for (HWND s : seen)
+                known = known || s == h;
+            if (known)
+                continue;
+            seen.push_back(h);
+            WriteOut("{\"event\":\"window\",\"class\":" + Quote(ClassName(h)) +
+                     ",\"text\":" + Quote(WindowText(h)) + ",\"rect\":" + Rect(h) + "}\n");
+        }
     }
     return false;
 }
@@ -799,6 +864,14 @@ void ReportExit(HANDLE process, bool ended)
     WriteOut("{\"event\":\"exit\",\"ended\":" + Bool(ended) + ",\"code\":" + Num(code) + "}\n");
 }
 
+// The files the driver held open for the run are let go.
+void ReleaseHeld(const std::vector<HANDLE>& held)
+{
+    for (HANDLE h : held)
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -813,8 +886,22 @@ int main(int argc, char** argv)
         held.push_back(HoldFile(h.path, h.sharing));
 
     PROCESS_INFORMATION pi;
-    if (!StartProgram(opt.exe, pi))
+    if (!StartProgram(opt.exe, opt.args, pi))
         return 1;
+    if (opt.noDialog) {
+        g_pressedMs = NowMs();
+        std::vector<Child> none;
+        bool ended = WatchUntilEnd(pi);
+        if (!ended)
+            EndProgram(pi.hProcess);
+        ReportChildren(pi.dwProcessId, none);
+        ReportExit(pi.hProcess, ended);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        ReleaseHeld(held);
+        WriteOut(CheckJson("after", list));
+        return 0;
+    }
     HWND dlg = WaitForDialog(pi);
     if (dlg == NULL) {
         TerminateProcess(pi.hProcess, 1);
@@ -835,9 +922,7 @@ int main(int argc, char** argv)
 
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    for (HANDLE h : held)
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
+    ReleaseHeld(held);
     WriteOut(CheckJson("after", list));
     return 0;
 }

@@ -17,8 +17,11 @@ WINDOWS_VERSIONS = {
 # The presses made with real X input from outside (display.OUTSIDE_PRESSES).
 OUTSIDE = ("double-click", "enter-twice", "enter-held", "enter-space-held", "clicks-3x300",
            "clicks-4x250")
+# "none" presses nothing: the program is started with a command line that
+# asks for no dialog (args:), and the driver only watches the screen.
 PRESSES = dict({"yes": "press yes", "no": "press no", "escape": "key escape",
-                "enter": "key enter", "help": "key help", "yes-twice": "press yes twice"},
+                "enter": "key enter", "help": "key help", "yes-twice": "press yes twice",
+                "none": None},
                **{p: "outside" for p in OUTSIDE})
 # A second press comes with each of these: no deletion may be tried twice.
 SECOND_PRESSES = {"yes-twice", *OUTSIDE}
@@ -40,6 +43,8 @@ class Step:
         self.holds = []  # (path, "none" | "read"): files held open while it runs
         self.answer_after = 0  # ms each box must stay on the screen before it is answered
         self.left = []  # what M4 or M5 must name
+        self.args = ""  # the program's command line after its name
+        self.exit = None  # the exit code it must end with; None: not looked at
 
 
 class Case:
@@ -110,6 +115,10 @@ def case_field(case, key, value, where):
         step.left = [item.strip() for item in value.split(",")]
     elif key == "answer-after":
         step.answer_after = int(value)
+    elif key == "args":
+        step.args = value
+    elif key == "exit":
+        step.exit = int(value)
     else:
         raise ValueError(f"{where}: unknown field {key!r}")
 
@@ -140,6 +149,8 @@ def check_case(case):
         raise ValueError(f"{name}.case: press help goes with a help: line, and only with it")
     if case.help is not None and case.press != ["help"]:
         raise ValueError(f"{name}.case: a help case presses help alone")
+    if "none" in case.press and case.press != ["none"]:
+        raise ValueError(f"{name}.case: a case without the dialog presses none alone")
 
 
 def all_runs():

@@ -68,6 +68,10 @@ def check_box(run, n, msg, ev):
     fail.check(f"box {n} text", message_text(msg, run.step, lang), ev["text"])
     fail.check(f"box {n} caption", CAPTION[lang], ev["caption"])
     fail.check(f"box {n} buttons", buttons, ev["buttons"])
+    if run.dialog_hwnd is None:
+        # A run without the dialog: the box is the program's only window.
+        fail.check(f"box {n} owner", f"0x{0:08x}", ev["owner"])
+        return
     fail.check(f"box {n}: confirmation dialog", "off the screen" if hidden else "visible",
                "visible" if ev["dialog"] == "visible" else "off the screen")
     fail.check(f"box {n} owner", run.dialog_hwnd, ev["owner"])
@@ -157,7 +161,7 @@ def compare_boxes(run, calls):
         fail.check(f"MessageBoxA {n} caption in {codec}", CAPTION[lang].encode(codec),
                    args[2][1])
         fail.check(f"MessageBoxA {n} style", f"0x{style:02x}", f"0x{args[3][0]:02x}")
-        fail.check(f"MessageBoxA {n} owner", int(run.dialog_hwnd, 16), args[0][0])
+        fail.check(f"MessageBoxA {n} owner", int(run.dialog_hwnd or "0", 16), args[0][0])
 
 
 def compare_restart(run, calls):

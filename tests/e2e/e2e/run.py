@@ -151,6 +151,10 @@ class Run:
         # A demo's pictures show the dialog active, as a person meets it.
         if self.opts.out:
             cmd.append("--show-active")
+        if self.step.args:
+            cmd += ["--args", self.step.args]
+        if PRESSES[self.press] is None:
+            cmd.append("--no-dialog")
         return Driver(cmd, self.env(display, relay=True), self.relay_path())
 
     def record(self, ev):
@@ -186,8 +190,14 @@ class Run:
                 self.shot(display, "after-f1")
         elif kind == "hold":
             self.fail.check(f"{ev['path']} held open before the program starts", True, ev["ok"])
+        elif kind == "window":
+            self.fail.add("windows", "no window but the boxes the case names",
+                          f"{ev['class']} {ev['text']!r} at {ev['rect']}")
+            self.shot(display, "window")
         elif kind == "exit":
             self.fail.check("the program ended", True, ev["ended"])
+            if self.step.exit is not None:
+                self.fail.check("exit code", self.step.exit, ev["code"])
 
     def collect_check(self, ev):
         """Which keys and files of the checklist exist, before or after."""

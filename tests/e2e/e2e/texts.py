@@ -37,6 +37,8 @@ MESSAGES = {
     "M3": (_by_language("M3"), 0x00, [1], False),
     "M4": (None, 0x10, [1], True),
     "M5": (None, 0x10, [1], True),
+    # What the switches are: shown alone, with no dialog.
+    "USAGE": (_by_language("usage"), 0x40, [1], True),
 }
 # M4 (Windows 2000/XP) and M5 (Windows 95/98/Me) name what is left: a
 # header, a blank line, each item on a line of its own behind a mark, the
