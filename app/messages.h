@@ -1,20 +1,31 @@
-// Every text the user reads, one table per language, chosen once from the
-// ANSI code page (TextsForCodePage): Shift-JIS bytes reach an ANSI call as
-// Japanese only on code page 932, and come out as "?" or mojibake on any
-// other, so there the program speaks English, in ASCII, which every ANSI
-// code page shows. messages.cpp is UTF-8 and is compiled with the execution
-// character set CP932.
+// Every text the user reads, one resource file per language (res/lang/*.rc:
+// the dialog and the string table), chosen once from the ANSI code page:
+// Shift-JIS reaches an ANSI call as Japanese only on code page 932 and comes
+// out as "?" or mojibake on any other, so there the program speaks English,
+// in ASCII, which every ANSI code page shows.
 #pragma once
 
 #include <windows.h>
 
+// A language of the program: the ANSI code page it is shown on, which its
+// texts are converted to (CP_ACP for the language of every other code page),
+// and the language of its resources.
+struct Language {
+    UINT nCodePage;
+    LANGID wLanguage;
+};
+
+// The row of the table of languages (messages.cpp) for the ANSI code page
+// nCodePage.
+const Language& LanguageForCodePage(UINT nCodePage);
+
+// The texts of the boxes in one language, loaded from its string table once,
+// as the bytes its code page gives them, into the table's own fixed room. A
+// text that is missing or does not fit is "".
 struct TextTable {
-    const char* pszCaption; // T: the dialog's caption and every box's
-    // The dialog's controls in the template's order: "はい", "いいえ", the
-    // line that names the product and the question; all NULL where the
-    // template's Japanese is shown as it is.
-    enum { kDialogControls = 4 };
-    const char* apszControls[kDialogControls];
+    explicit TextTable(const Language& language);
+
+    const char* pszCaption;        // T: the dialog's caption and every box's
     const char* pszRemoved;        // M1
     const char* pszRemovedRestart; // M2
     const char* pszNotInstalled;   // M3
@@ -29,24 +40,13 @@ struct TextTable {
     const char* pszPartlyRemovedAdvice;
     const char* pszItem;
     const char* pszMoreLeft;
+    // The box of /? and of a command line not understood: the switches and
+    // the exit codes.
+    const char* pszUsage;
+
+private:
+    // Room for every text of a language at once: the English ones, the
+    // longest, take under two thirds of it.
+    enum { kRoom = 1536 };
+    char m_achRoom[kRoom];
 };
-
-extern const TextTable g_japaneseTexts;
-extern const TextTable g_englishTexts;
-
-// The Japanese table on code page 932, the English one on every other.
-const TextTable& TextsForCodePage(UINT nCodePage);
-
-// The Japanese texts by name, as Shift-JIS (code page 932) bytes.
-extern const char g_szCaption[];        // T
-extern const char g_szRemoved[];        // M1
-extern const char g_szRemovedRestart[]; // M2
-extern const char g_szNotInstalled[];   // M3
-
-// --- The usage box (/?) ------------------------------------------------------
-// The switches and the exit codes, for the box that /? and a command line
-// not understood show, with the caption of TextsForCodePage's table.
-extern const char g_szUsage[];        // Japanese, Shift-JIS bytes
-extern const char g_szUsageEnglish[]; // ASCII
-// g_szUsage where TextsForCodePage gives the Japanese table, else the English.
-const char* UsageTextForCodePage(UINT nCodePage);

@@ -10,9 +10,13 @@ ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 CUninstallDlg::CUninstallDlg(CWnd* pParent)
-    : CDialog(CUninstallDlg::IDD, pParent), m_hIcon(NULL), m_nOsKind(OS_OTHER),
-      m_pTexts(&TextsForCodePage(HostGetAnsiCodePage())), m_removal(m_installation),
-      m_bWorking(false)
+    : CUninstallDlg(LanguageForCodePage(HostGetAnsiCodePage()), pParent)
+{
+}
+
+CUninstallDlg::CUninstallDlg(const Language& language, CWnd* pParent)
+    : CDialog(CUninstallDlg::IDD, language.wLanguage, pParent), m_hIcon(NULL), m_nOsKind(OS_OTHER),
+      m_texts(language), m_pTexts(&m_texts), m_removal(m_installation), m_bWorking(false)
 {
     CWinApp* pApp = GetWinApp();
     if (pApp != NULL)
@@ -25,28 +29,7 @@ BOOL CUninstallDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     m_nOsKind = ClassifyHost(HostGetVersion());
-    SetDialogTexts();
     return TRUE; // Windows puts the focus on the default button, "はい"
-}
-
-void CUninstallDlg::SetDialogTexts()
-{
-    // The template is Japanese, which a Windows of another ANSI code page
-    // cannot be counted on to show (95/98/Me put it through that code page
-    // and show "?"): the table's own texts take its place before the dialog
-    // shows.
-    const TextTable& t = *m_pTexts;
-    if (t.apszControls[0] == NULL)
-        return;
-    SetWindowText(t.pszCaption);
-    // The two lines share the id IDC_STATIC, so the controls are taken in
-    // the template's order: Windows creates them in it, and the first one
-    // created is the first child (the order the Tab key follows too).
-    HWND hChild = ::GetWindow(m_hWnd, GW_CHILD);
-    for (unsigned i = 0; i < TextTable::kDialogControls && hChild != NULL; ++i) {
-        ::SetWindowTextA(hChild, t.apszControls[i]);
-        hChild = ::GetWindow(hChild, GW_HWNDNEXT);
-    }
 }
 
 void CUninstallDlg::OnPaint()

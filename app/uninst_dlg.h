@@ -19,7 +19,8 @@ public:
 
     HICON m_hIcon;                // icon group 128: caption, task bar, minimised window
     OsKind m_nOsKind;             // fixed by OnInitDialog
-    const TextTable* m_pTexts;    // the run's language, from the ANSI code page at construction
+    TextTable m_texts;            // the run's language, from the ANSI code page at construction
+    const TextTable* m_pTexts;    // &m_texts
     CInstallation m_installation; // what detection finds in this run
     CRemoval m_removal;           // takes it apart, and keeps what it tried and left
     bool m_bWorking;              // "はい" has started the work: a second IDOK does nothing
@@ -45,9 +46,12 @@ public:
                          const char* pszLast) const;
 
 protected:
-    void SetDialogTexts();
     void OnPaint();
     HCURSOR OnQueryDragIcon();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The dialog and its texts in one language, asked for once.
+    CUninstallDlg(const Language& language, CWnd* pParent);
 };

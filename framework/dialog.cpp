@@ -1,29 +1,29 @@
 #include "dialog.h"
 
+#include "resources.h"
 #include "winapp.h"
 
-namespace
+CDialog::CDialog(UINT nIDTemplate, LANGID wLanguage, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_wLanguage(wLanguage), m_pParentWnd(pParentWnd)
 {
-// The module the dialog template lives in: the application's, or this
-// process's executable when no application object exists (test programs).
-HINSTANCE ModuleInstance()
-{
-    CWinApp* pApp = GetWinApp();
-    return pApp ? pApp->m_hInstance : GetModuleHandleA(NULL);
 }
-} // namespace
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
+const BYTE* CDialog::Template() const
 {
+    return FindResourceIn(RT_DIALOG, m_nIDTemplate, m_wLanguage);
 }
 
 INT_PTR CDialog::DoModal()
 {
-    HINSTANCE hInst = ModuleInstance();
+    const BYTE* pTemplate = Template();
+    if (pTemplate == NULL)
+        return -1;
     HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
-    INT_PTR r = DialogBoxParamA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), hParent, DialogProc,
-                                reinterpret_cast<LPARAM>(this));
+    // The template as found, an extended one too (DLGTEMPLATEEX): Windows 95
+    // reads both kinds from memory as it does from the module.
+    INT_PTR r =
+        DialogBoxIndirectParamA(ResourceModule(), reinterpret_cast<LPCDLGTEMPLATEA>(pTemplate),
+                                hParent, DialogProc, reinterpret_cast<LPARAM>(this));
     m_hWnd = NULL;
     return r;
 }
@@ -54,20 +54,13 @@ void CDialog::OnCancel()
 
 bool CDialog::TemplateAtOrigin() const
 {
-    HINSTANCE hInst = ModuleInstance();
-    HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), RT_DIALOG);
-    if (hRes == NULL)
-        return false;
-    const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(hInst, hRes)));
-    DWORD cb = SizeofResource(hInst, hRes);
+    const BYTE* p = Template();
     if (p == NULL)
         return false;
     // DLGTEMPLATEEX starts with version 1 and signature 0xFFFF; its x and y
     // follow at offset 18. A plain DLGTEMPLATE has them at offset 10.
-    bool ex = cb >= 22 && p[0] == 1 && p[1] == 0 && p[2] == 0xFF && p[3] == 0xFF;
+    bool ex = p[0] == 1 && p[1] == 0 && p[2] == 0xFF && p[3] == 0xFF;
     DWORD at = ex ? 18 : 10;
-    if (cb < at + 4)
-        return false;
     return p[at] == 0 && p[at + 1] == 0 && p[at + 2] == 0 && p[at + 3] == 0;
 }
 

@@ -1,5 +1,5 @@
-// A modal dialog from a template of the program's resources, driven by its
-// message map.
+// A modal dialog from a template of the program's resources, in the language
+// its owner chooses, driven by its message map.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,8 @@
 class CDialog : public CWnd
 {
 public:
-    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
+    // The template nIDTemplate in exactly wLanguage (resources.h).
+    CDialog(UINT nIDTemplate, LANGID wLanguage, CWnd* pParentWnd = NULL);
 
     // Runs the dialog modally; returns the value given to EndDialog, or -1
     // when the dialog could not be created.
@@ -27,9 +28,11 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool RouteCommand(UINT nId);
+    const BYTE* Template() const;
     bool TemplateAtOrigin() const;
     void CenterOnScreen();
 
     UINT m_nIDTemplate;
+    LANGID m_wLanguage;
     CWnd* m_pParentWnd;
 };

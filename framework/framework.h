@@ -6,4 +6,5 @@
 
 #include "dialog.h"
 #include "paintdc.h"
+#include "resources.h"
 #include "winapp.h"

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "app/messages.h"
+#include "framework/resources.h"
 #include "res/resource.h"
 
 namespace
@@ -36,20 +37,22 @@ void CentreOnWorkArea(HWND hDlg)
 
 void OnYes(HWND hDlg)
 {
+    const TextTable& t = *reinterpret_cast<const TextTable*>(GetWindowLongA(hDlg, DWL_USER));
     if (OnWin9x()) {
         // The confirmation goes first, so that the box stands alone.
         ShowWindow(hDlg, SW_HIDE);
-        MessageBoxA(hDlg, g_szRemovedRestart, g_szCaption, MB_OKCANCEL | MB_ICONWARNING);
+        MessageBoxA(hDlg, t.pszRemovedRestart, t.pszCaption, MB_OKCANCEL | MB_ICONWARNING);
     } else {
-        MessageBoxA(hDlg, g_szNotInstalled, g_szCaption, MB_OK);
+        MessageBoxA(hDlg, t.pszNotInstalled, t.pszCaption, MB_OK);
     }
     EndDialog(hDlg, IDOK);
 }
 
-INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
+        SetWindowLongA(hDlg, DWL_USER, static_cast<LONG>(lParam)); // the texts
         SendMessageA(hDlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_hIcon));
         SendMessageA(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_hIcon));
         CentreOnWorkArea(hDlg);
@@ -70,6 +73,12 @@ INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
 {
     g_hIcon = LoadIconA(hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
-    DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_UNINSTALL_DIALOG), NULL, DialogProc, 0);
+    // The uninstaller's language on this code page, its dialog and its texts.
+    const Language& language = LanguageForCodePage(GetACP());
+    const TextTable texts(language);
+    const BYTE* pTemplate = FindResourceIn(RT_DIALOG, IDD_UNINSTALL_DIALOG, language.wLanguage);
+    if (pTemplate != NULL)
+        DialogBoxIndirectParamA(hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(pTemplate), NULL,
+                                DialogProc, reinterpret_cast<LPARAM>(&texts));
     return 0;
 }

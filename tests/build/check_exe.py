@@ -8,7 +8,6 @@ that CMake's project(VERSION) gives (VERSION, such as 1.2.0.0).
 
     check_exe.py EXE SOURCE_DIR BUILD_DIR VERSION
 """
-import json
 import os
 import re
 import struct
@@ -21,16 +20,36 @@ from pe import PeFile  # noqa: E402
 
 EXE, SOURCE_DIR, BUILD_DIR, VERSION = sys.argv[1:5]
 OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")
-# 21 KiB: deleting key trees of any depth with a bounded walk, looking again
+# 22 KiB: deleting key trees of any depth with a bounded walk, looking again
 # at everything the removal tried and naming what is left took the program
-# past 16 KiB, and the English texts for a Windows whose code page is not
-# Japanese past 20 KiB; a floppy or a mail attachment of 1999 still takes it
-# easily.
-SIZE_BUDGET = 21 * 1024
+# past 16 KiB, the English texts for a Windows whose code page is not
+# Japanese past 20 KiB, and every text as a resource, in the UTF-16 of string
+# tables, one dialog per language, past 21 KiB; a floppy or a mail
+# attachment of 1999 still takes it easily.
+SIZE_BUDGET = 22 * 1024
 JAPANESE = 1041
-# The Japanese texts the tests expect, from their own table.
-with open(os.path.join(SOURCE_DIR, "tests", "support", "box_texts.json"), encoding="utf-8") as f:
-    TEXTS = {key: row["ja"] for key, row in json.load(f).items()}
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "support"))
+import box_texts  # noqa: E402
+
+# Every language of res/lang/, as its file and the table of languages say.
+LANGUAGES = box_texts.languages(SOURCE_DIR)
+# The Japanese dialog and boxes, typed out once as the program has always
+# shown them: every other test reads the texts from res/lang/, so this is
+# what holds the Japanese file itself.
+JAPANESE_TEXTS = {
+    "caption": "KR420-BDX For USB アンインストーラ",
+    "yes": "はい",
+    "no": "いいえ",
+    "confirm": "KR420-BDX For USB を削除します。",
+    "question": "よろしいですか？",
+    "M1": "KR420-BDX for USB が削除されました。",
+    "M2": "KR420-BDX for USB が削除されました。\r\n システムを再起動してください。",
+    "M3": "KR420-BDX for USB がインストールされていません。",
+}
+# The string table's ids, in res/resource.h, by the key of each text.
+with open(os.path.join(SOURCE_DIR, "res", "resource.h"), encoding="utf-8") as f:
+    STRING_IDS = {box_texts.STRINGS[name][0]: int(number) for name, number in
+                  re.findall(r"#define (IDS_\w+) (\d+)", f.read())}
 
 
 def load():
@@ -95,6 +114,22 @@ def version_strings(data):
     return strings, (fms, fls, pms, pls), blocks, (lang, cp)
 
 
+def string_table(pe, lang_id):
+    """{id: text} of the string table in one language: blocks of 16 counted
+    UTF-16 strings, block n + 1 holding ids 16n to 16n + 15."""
+    table = {}
+    for rtype, block, lang, data in pe.resources():
+        if rtype != 6 or lang != lang_id:
+            continue
+        o = 0
+        for i in range(16):
+            n = struct.unpack_from("<H", data, o)[0]
+            if n:
+                table[16 * (block - 1) + i] = data[o + 2:o + 2 + 2 * n].decode("utf-16-le")
+            o += 2 + 2 * n
+    return table
+
+
 class Headers(unittest.TestCase):
     def test_a_32_bit_gui_program_that_windows_95_starts(self):
         pe = load()
@@ -140,34 +175,63 @@ class Instructions(unittest.TestCase):
 
 
 class Resources(unittest.TestCase):
-    def test_dialog_102(self):
-        r = load().resource(5, 102)
-        self.assertIsNotNone(r, "no dialog 102")
-        self.assertEqual(JAPANESE, r[2])
-        d = parse_dialogex(r[3])
+    def dialogs(self):
+        """{language id: the dialog 102 of that language}."""
+        return {r[2]: parse_dialogex(r[3]) for r in load().resources()
+                if r[0] == 5 and r[1] == 102}
+
+    def test_dialog_102_in_every_language_with_one_layout(self):
+        dialogs = self.dialogs()
+        self.assertIn(JAPANESE, dialogs, "no Japanese dialog 102")
+        self.assertEqual(len(LANGUAGES), len(dialogs), "one dialog 102 per file of res/lang/")
         WS_POPUP, WS_VISIBLE, WS_CAPTION, DS_MODALFRAME, DS_SETFONT = (
             0x80000000, 0x10000000, 0x00C00000, 0x80, 0x40)
-        self.assertEqual(WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
-                         d["style"])
-        self.assertEqual(0x40000, d["exstyle"], "WS_EX_APPWINDOW only")
-        self.assertEqual((0, 0, 139, 55), d["rect"])
-        self.assertEqual(TEXTS["caption"], d["title"])
-        self.assertEqual((9, 0, 0, 1, "ＭＳ Ｐゴシック"), d["font"])
-        self.assertEqual("", d["menu"], "no menu")
-        self.assertEqual("", d["cls"], "the standard dialog class")
         BUTTON, STATIC = 0x80, 0x82
         WS_CHILD, WS_TABSTOP, WS_GROUP = 0x40000000, 0x10000, 0x20000
-        expected = [
-            dict(id=1, cls=BUTTON, text=TEXTS["yes"], rect=(15, 35, 50, 14),
+        layout = [
+            dict(id=1, cls=BUTTON, rect=(15, 35, 50, 14),
                  style=WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x1, exstyle=0),
-            dict(id=2, cls=BUTTON, text=TEXTS["no"], rect=(75, 35, 50, 14),
+            dict(id=2, cls=BUTTON, rect=(75, 35, 50, 14),
                  style=WS_CHILD | WS_VISIBLE | WS_TABSTOP, exstyle=0),
-            dict(id=-1, cls=STATIC, text=TEXTS["confirm"], rect=(5, 5, 127, 8),
+            dict(id=-1, cls=STATIC, rect=(5, 5, 127, 8),
                  style=WS_CHILD | WS_VISIBLE | WS_GROUP | 0x1, exstyle=0),
-            dict(id=-1, cls=STATIC, text=TEXTS["question"], rect=(5, 19, 126, 8),
+            dict(id=-1, cls=STATIC, rect=(5, 19, 126, 8),
                  style=WS_CHILD | WS_VISIBLE | 0x1, exstyle=0),
         ]
-        self.assertEqual(expected, d["items"])
+        for lang_id, d in dialogs.items():
+            with self.subTest(language=lang_id):
+                self.assertEqual(WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                                 d["style"])
+                self.assertEqual(0x40000, d["exstyle"], "WS_EX_APPWINDOW only")
+                self.assertEqual((0, 0, 139, 55), d["rect"])
+                self.assertEqual((9, 0, 0, 1, "ＭＳ Ｐゴシック"), d["font"])
+                self.assertEqual("", d["menu"], "no menu")
+                self.assertEqual("", d["cls"], "the standard dialog class")
+                self.assertEqual(layout, [{k: v for k, v in item.items() if k != "text"}
+                                          for item in d["items"]])
+
+    def test_the_japanese_dialog_and_boxes_read_as_ever(self):
+        d = self.dialogs()[JAPANESE]
+        self.assertEqual(JAPANESE_TEXTS["caption"], d["title"])
+        self.assertEqual([JAPANESE_TEXTS[k] for k in ("yes", "no", "confirm", "question")],
+                         [item["text"] for item in d["items"]])
+        table = string_table(load(), JAPANESE)
+        for key in ("caption", "M1", "M2", "M3"):
+            self.assertEqual(JAPANESE_TEXTS[key], table.get(STRING_IDS[key]), key)
+
+    def test_each_language_holds_its_files_texts(self):
+        pe = load()
+        dialogs = self.dialogs()
+        for lang in LANGUAGES.values():
+            with self.subTest(language=lang.name):
+                lang_id = box_texts.language_id(lang.language)
+                self.assertIn(lang_id, dialogs)
+                d = dialogs[lang_id]
+                self.assertEqual(lang.texts["caption"], d["title"])
+                self.assertEqual([lang.texts[k] for k in ("yes", "no", "confirm", "question")],
+                                 [item["text"] for item in d["items"]])
+                self.assertEqual({STRING_IDS[k]: lang.texts[k] for k in STRING_IDS},
+                                 string_table(pe, lang_id))
 
     def test_icon_group_128(self):
         pe = load()

@@ -1,7 +1,7 @@
 // The language of the run: on code page 932 the Japanese texts, on any
 // other the English ones, with the same flow, boxes, styles and answers; and
-// the dialog built from the real template, whose Japanese the program
-// replaces with English where the code page cannot show it.
+// the dialog built from the template of the code page's language, for every
+// language of res/lang/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,8 +113,8 @@ TEST(Language, EveryBoxInEnglishWhereTheCodePageIsNotJapanese)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome ja = PressYes(c.seed, c.osKind, 932, c.answers);
-        const Outcome en = PressYes(c.seed, c.osKind, 1252, c.answers);
+        const Outcome ja = PressYes(c.seed, c.osKind, sjis::kCodePage, c.answers);
+        const Outcome en = PressYes(c.seed, c.osKind, english::kCodePage, c.answers);
         ASSERT_EQ(1u, ja.boxes.size());
         ASSERT_EQ(1u, en.boxes.size());
         EXPECT_EQ(c.japanese, ja.boxes[0].text);
@@ -131,8 +131,8 @@ TEST(Language, EveryBoxInEnglishWhereTheCodePageIsNotJapanese)
 }
 
 // The dialog as Windows builds it from template 102 of this test program
-// (the program's own resources), read once OnInitDialog has run; it ends
-// before it shows.
+// (the program's own resources, every language linked in as in the exe),
+// read once OnInitDialog has run; it ends before it shows.
 class DialogSeen : public CUninstallDlg
 {
 public:
@@ -171,29 +171,17 @@ private:
 
 TEST(Language, TheDialogSpeaksTheLanguageOfTheCodePage)
 {
-    const struct {
-        UINT codePage;
-        std::wstring caption, yes, no, upper, lower;
-    } cases[] = {
-        // The template's own texts, untouched.
-        {932, wide::ja::kCaption, wide::ja::kYes, wide::ja::kNo, wide::ja::kConfirm,
-         wide::ja::kQuestion},
-        {1252, wide::en::kCaption, wide::en::kYes, wide::en::kNo, wide::en::kConfirm,
-         wide::en::kQuestion},
-        {936, wide::en::kCaption, wide::en::kYes, wide::en::kNo, wide::en::kConfirm,
-         wide::en::kQuestion},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.codePage);
+    for (const lang::Texts& c : lang::kAll) {
+        SCOPED_TRACE(c.name);
         sim::Machine m;
         sim::Scope scope(m);
         m.ansiCodePage = c.codePage;
         DialogSeen dlg;
         ASSERT_EQ(IDCANCEL, dlg.DoModal()) << "the dialog is built from template 102";
-        EXPECT_EQ(c.caption, dlg.caption);
+        EXPECT_EQ(*c.wideCaption, dlg.caption);
         ASSERT_EQ(2u, dlg.buttons.size());
         for (const DialogSeen::Control& b : dlg.buttons)
-            EXPECT_EQ(b.id == IDOK ? c.yes : c.no, b.text) << "button " << b.id;
+            EXPECT_EQ(b.id == IDOK ? *c.wideYes : *c.wideNo, b.text) << "button " << b.id;
         // The two lines by where they stand, the product's name above.
         ASSERT_EQ(2u, dlg.statics.size());
         std::vector<DialogSeen::Control> lines = dlg.statics;
@@ -201,9 +189,38 @@ TEST(Language, TheDialogSpeaksTheLanguageOfTheCodePage)
                   [](const DialogSeen::Control& a, const DialogSeen::Control& b) {
                       return a.top < b.top;
                   });
-        EXPECT_EQ(c.upper, lines[0].text);
-        EXPECT_EQ(c.lower, lines[1].text);
+        EXPECT_EQ(*c.wideConfirm, lines[0].text);
+        EXPECT_EQ(*c.wideQuestion, lines[1].text);
         EXPECT_EQ(OS_WIN9X, dlg.m_nOsKind) << "the simulated Windows 98 is classified as ever";
+    }
+}
+
+// A Chinese, Korean or Cyrillic Windows gets the dialog of every other code
+// page, not the Japanese one it cannot show.
+TEST(Language, ACodePageNoLanguageClaimsGetsTheLastLanguagesDialog)
+{
+    const lang::Texts* everyOther = nullptr;
+    std::vector<UINT> claimed;
+    for (const lang::Texts& l : lang::kAll) {
+        if (l.everyOtherCodePage)
+            everyOther = &l;
+        else
+            claimed.push_back(l.codePage);
+    }
+    ASSERT_NE(nullptr, everyOther);
+    for (UINT codePage : {936u, 949u, 1251u}) {
+        if (std::find(claimed.begin(), claimed.end(), codePage) != claimed.end())
+            continue;
+        SCOPED_TRACE(codePage);
+        sim::Machine m;
+        sim::Scope scope(m);
+        m.ansiCodePage = codePage;
+        DialogSeen dlg;
+        ASSERT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_EQ(*everyOther->wideCaption, dlg.caption);
+        ASSERT_EQ(2u, dlg.statics.size());
+        EXPECT_TRUE(dlg.statics[0].text == *everyOther->wideConfirm ||
+                    dlg.statics[1].text == *everyOther->wideConfirm);
     }
 }
 

@@ -87,16 +87,16 @@ TEST(Leftovers, NineItemsReadAsLinesInEitherLanguage)
         UINT codePage;
         std::string text;
     } cases[] = {
-        {"M5 in Japanese", OS_WIN9X, NineLeftOnWin98, 932,
+        {"M5 in Japanese", OS_WIN9X, NineLeftOnWin98, sjis::kCodePage,
          sjis::kPartlyRemoved + "\r\n\r\n" + marked(k98Items, sjis::kItem) +
              oneMore(sjis::kMoreLeftFormat) + "\r\n\r\n" + sjis::kPartlyRemovedAdvice},
-        {"M5 in English", OS_WIN9X, NineLeftOnWin98, 1252,
+        {"M5 in English", OS_WIN9X, NineLeftOnWin98, english::kCodePage,
          english::kPartlyRemoved + "\r\n\r\n" + marked(k98Items, english::kItem) +
              oneMore(english::kMoreLeftFormat) + "\r\n\r\n" + english::kPartlyRemovedAdvice},
-        {"M4 in Japanese", OS_NT5, NineLeftOnXp, 932,
+        {"M4 in Japanese", OS_NT5, NineLeftOnXp, sjis::kCodePage,
          sjis::kNotRemoved + "\r\n\r\n" + marked(kXpItems, sjis::kItem) +
              oneMore(sjis::kMoreLeftFormat) + "\r\n\r\n" + sjis::kNotRemovedAdvice},
-        {"M4 in English", OS_NT5, NineLeftOnXp, 1252,
+        {"M4 in English", OS_NT5, NineLeftOnXp, english::kCodePage,
          english::kNotRemoved + "\r\n\r\n" + marked(kXpItems, english::kItem) +
              oneMore(english::kMoreLeftFormat) + "\r\n\r\n" + english::kNotRemovedAdvice},
     };
@@ -109,7 +109,8 @@ TEST(Leftovers, NineItemsReadAsLinesInEitherLanguage)
         PressYes(c.osKind);
         ASSERT_EQ(1u, m.boxes.size());
         EXPECT_EQ(c.text, m.boxes[0].text);
-        EXPECT_EQ(c.codePage == 932 ? sjis::kCaption : english::kCaption, m.boxes[0].caption);
+        EXPECT_EQ(c.codePage == sjis::kCodePage ? sjis::kCaption : english::kCaption,
+                  m.boxes[0].caption);
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), m.boxes[0].style);
         EXPECT_TRUE(m.boxes[0].dialogClosedBefore);
         EXPECT_EQ(0, m.restartRequests);
@@ -242,8 +243,8 @@ TEST(Win9xLeftovers, WhatCannotBeNamedIsCountedWhereverItComes)
         }
         items.resize(c.named);
         char text[4096];
-        ASSERT_TRUE(dlg.FormatLeftovers(text, sizeof(text), g_japaneseTexts.pszPartlyRemoved,
-                                        g_japaneseTexts.pszPartlyRemovedAdvice));
+        ASSERT_TRUE(dlg.FormatLeftovers(text, sizeof(text), dlg.m_pTexts->pszPartlyRemoved,
+                                        dlg.m_pTexts->pszPartlyRemovedAdvice));
         EXPECT_EQ(sjis::PartlyRemoved(items, c.more), text);
         EXPECT_EQ(strlen(c.adds), left.Count());
     }

@@ -13,7 +13,6 @@ files under their long names; SHA256SUMS must pass `sha256sum -c`.
 """
 import hashlib
 import io
-import json
 import os
 import struct
 import re
@@ -27,6 +26,8 @@ import fat12
 import line_breaks
 
 EXE, SOURCE_DIR, SCRATCH, VERSION = sys.argv[1:5]
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "support"))
+import box_texts as box_texts_module  # noqa: E402
 ZIP_NAME = "KR420Uninst-%s.zip" % VERSION
 ISO_NAME = "KR420Uninst-%s.iso" % VERSION
 IMG_NAME = "KR420Uninst-%s.img" % VERSION
@@ -142,40 +143,14 @@ def readme_text():
     return readme_bytes().decode("cp932")
 
 
-def c_literal(body):
-    escapes = {"r": "\r", "n": "\n", "t": "\t", "0": "\0"}
-    return re.sub(r"\\(.)", lambda m: escapes.get(m.group(1), m.group(1)), body)
-
-
-# A C++ string literal, a comment, a character literal, blanks, or any other character.
-CPP_TOKEN = re.compile(r'"((?:[^"\\\n]|\\.)*)"|(//[^\n]*|/\*.*?\*/|\s+)|\'(?:[^\'\\]|\\.)*\'|.',
-                       re.S)
-
-
-def cpp_strings(source):
-    """Each string of a C++ source as the compiler joins it: adjacent literals are one."""
-    strings, current = [], None
-    for m in CPP_TOKEN.finditer(source):
-        if m.group(1) is not None:
-            current = (current or "") + c_literal(m.group(1))
-        elif m.group(2) is None and current is not None:
-            strings.append(current)
-            current = None
-    return strings + ([current] if current is not None else [])
-
-
 def program_texts():
-    """The Japanese texts of the dialog (res/) and of the message boxes: every string of
-    the sources of app/, wherever the table of texts keeps them."""
-    with open(os.path.join(SOURCE_DIR, "res", "KR420Uninst.rc"), encoding="utf-8") as f:
-        rc = f.read()
-    dialog = re.findall(r'^\s*(?:CAPTION|[A-Z]*TEXT|[A-Z]*PUSHBUTTON)\s+"([^"]*)"', rc, re.M)
-    boxes = []
-    app = os.path.join(SOURCE_DIR, "app")
-    for name in sorted(os.listdir(app)):
-        if name.endswith((".cpp", ".h")):
-            with open(os.path.join(app, name), encoding="utf-8") as f:
-                boxes += cpp_strings(f.read())
+    """The texts of the dialog and of the message boxes in the language README.TXT is
+    written for, the one shown on code page 932 (res/lang/, read by
+    tests/support/box_texts.py)."""
+    table = box_texts()
+    langs = [name for name, lang in languages().items() if lang.code_page == 932]
+    dialog = [table[key][name] for key in DIALOG_KEYS for name in langs]
+    boxes = [table[key][name] for key in table if key not in DIALOG_KEYS for name in langs]
     return japanese_pieces(dialog), japanese_pieces(boxes)
 
 
@@ -221,8 +196,8 @@ class ReadmeTxt(unittest.TestCase):
 
     def test_quotes_the_programs_texts_as_it_shows_them(self):
         dialog, boxes = program_texts()
-        self.assertTrue(dialog, "no dialog texts found in res/KR420Uninst.rc")
-        self.assertTrue(boxes, "no message texts found in app/messages.cpp")
+        self.assertTrue(dialog, "no Japanese dialog texts found in res/lang/")
+        self.assertTrue(boxes, "no Japanese message texts found in res/lang/")
         pieces = dialog + boxes
         # A quote longer than a line goes on in the next one, indented.
         text = re.sub(r"\r\n *", "", readme_text())
@@ -271,11 +246,20 @@ def each_medium(name):
     return copies
 
 
+DIALOG_KEYS = ("caption", "yes", "no", "confirm", "question")
+
+
+def languages():
+    """{name: language} of the program's files of languages (res/lang/*.rc, read by
+    tests/support/box_texts.py)."""
+    return box_texts_module.languages(SOURCE_DIR)
+
+
 def box_texts():
-    """The tests' own table of the dialog's and the boxes' texts, in both languages."""
-    with open(os.path.join(SOURCE_DIR, "tests", "support", "box_texts.json"),
-              encoding="utf-8") as f:
-        return json.load(f)
+    """{key: {language: text}}: the dialog's and the boxes' texts of every language."""
+    langs = languages()
+    return {key: {name: lang.texts[key] for name, lang in langs.items()}
+            for key in box_texts_module.NAMES}
 
 
 class ReadmeE(unittest.TestCase):
@@ -346,7 +330,7 @@ class EnglishTexts(unittest.TestCase):
         "M5 header": "Some parts of KR420-BDX For USB could not be removed.",
     }
 
-    def test_the_tests_table_holds_the_english_boxes(self):
+    def test_the_english_file_holds_the_english_boxes(self):
         table = box_texts()
         self.assertEqual(self.EXPECTED, {key: table[key]["en"] for key in self.EXPECTED})
 

@@ -1,95 +1,114 @@
-// The tables of texts: the Japanese one as the Shift-JIS (code page 932)
-// bytes the ANSI calls must receive (encoded independently, from the tests'
-// own table tests/support/box_texts.json), the English one in ASCII, and
-// which of them a code page gets.
+// The texts of every language as the program loads them from its own
+// resources (res/lang/*.rc, linked into this test program as into the exe):
+// each in the bytes of its code page, the Japanese in the Shift-JIS that
+// Python's cp932 codec gives (tests/support/box_texts.py), not in what the
+// program's own conversion gives; and which language a code page gets.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "app/messages.h"
+#include "framework/resources.h"
+#include "res/resource.h"
 #include "tests/support/box_texts.h"
 
 namespace
 {
 
-struct TextCase {
-    const char* row;
-    const char* actual;
-    const std::string* expected; // NULL: the table leaves it to the dialog template
-};
-
-TEST(TextTables, HoldEveryTextOfTheirLanguage)
+TEST(Languages, EachLoadsEveryTextInTheBytesOfItsCodePage)
 {
-    const TextTable& ja = g_japaneseTexts;
-    const TextTable& en = g_englishTexts;
-    const TextCase cases[] = {
-        {"ja T", ja.pszCaption, &sjis::kCaption},
-        {"ja yes", ja.apszControls[0], nullptr},
-        {"ja no", ja.apszControls[1], nullptr},
-        {"ja dialog line 1", ja.apszControls[2], nullptr},
-        {"ja dialog line 2", ja.apszControls[3], nullptr},
-        {"ja M1", ja.pszRemoved, &sjis::kRemoved},
-        {"ja M2", ja.pszRemovedRestart, &sjis::kRemovedRestart},
-        {"ja M3", ja.pszNotInstalled, &sjis::kNotInstalled},
-        {"ja M4 header", ja.pszNotRemoved, &sjis::kNotRemoved},
-        {"ja M4 advice", ja.pszNotRemovedAdvice, &sjis::kNotRemovedAdvice},
-        {"ja M5 header", ja.pszPartlyRemoved, &sjis::kPartlyRemoved},
-        {"ja M5 advice", ja.pszPartlyRemovedAdvice, &sjis::kPartlyRemovedAdvice},
-        {"ja item mark", ja.pszItem, &sjis::kItem},
-        {"ja count", ja.pszMoreLeft, &sjis::kMoreLeftFormat},
-        {"ja usage", g_szUsage, &sjis::kUsage},
-        {"en T", en.pszCaption, &english::kCaption},
-        {"en yes", en.apszControls[0], &english::kYes},
-        {"en no", en.apszControls[1], &english::kNo},
-        {"en dialog line 1", en.apszControls[2], &english::kConfirm},
-        {"en dialog line 2", en.apszControls[3], &english::kQuestion},
-        {"en M1", en.pszRemoved, &english::kRemoved},
-        {"en M2", en.pszRemovedRestart, &english::kRemovedRestart},
-        {"en M3", en.pszNotInstalled, &english::kNotInstalled},
-        {"en M4 header", en.pszNotRemoved, &english::kNotRemoved},
-        {"en M4 advice", en.pszNotRemovedAdvice, &english::kNotRemovedAdvice},
-        {"en M5 header", en.pszPartlyRemoved, &english::kPartlyRemoved},
-        {"en M5 advice", en.pszPartlyRemovedAdvice, &english::kPartlyRemovedAdvice},
-        {"en item mark", en.pszItem, &english::kItem},
-        {"en count", en.pszMoreLeft, &english::kMoreLeftFormat},
-        {"en usage", g_szUsageEnglish, &english::kUsage},
-    };
-    for (const TextCase& c : cases) {
-        if (c.expected == nullptr) {
-            EXPECT_EQ(nullptr, c.actual) << c.row;
-            continue;
-        }
-        ASSERT_NE(nullptr, c.actual) << c.row;
-        EXPECT_EQ(*c.expected, std::string(c.actual)) << c.row;
-        if (c.row[0] == 'e') {
-            // Shown through any ANSI code page as it is.
-            for (unsigned char ch : std::string(c.actual))
-                EXPECT_TRUE(ch >= 0x20 || ch == '\r' || ch == '\n')
-                    << c.row << ": control byte " << int(ch);
-            for (unsigned char ch : std::string(c.actual))
-                EXPECT_LT(ch, 0x80) << c.row << ": not ASCII";
+    for (const lang::Texts& l : lang::kAll) {
+        SCOPED_TRACE(l.name);
+        const Language& language = LanguageForCodePage(l.codePage);
+        EXPECT_EQ(l.language, language.wLanguage);
+        const TextTable t(language);
+        const struct {
+            const char* row;
+            const char* actual;
+            const std::string* expected;
+        } cases[] = {
+            {"T", t.pszCaption, l.caption},
+            {"M1", t.pszRemoved, l.removed},
+            {"M2", t.pszRemovedRestart, l.removedRestart},
+            {"M3", t.pszNotInstalled, l.notInstalled},
+            {"M4 header", t.pszNotRemoved, l.notRemoved},
+            {"M4 advice", t.pszNotRemovedAdvice, l.notRemovedAdvice},
+            {"M5 header", t.pszPartlyRemoved, l.partlyRemoved},
+            {"M5 advice", t.pszPartlyRemovedAdvice, l.partlyRemovedAdvice},
+            {"item mark", t.pszItem, l.item},
+            {"count", t.pszMoreLeft, l.moreLeftFormat},
+            {"usage", t.pszUsage, l.usage},
+        };
+        for (const auto& c : cases) {
+            ASSERT_NE(nullptr, c.actual) << c.row;
+            EXPECT_EQ(*c.expected, std::string(c.actual)) << c.row;
         }
     }
 }
 
-TEST(TextTables, JapaneseOnlyOnCodePage932)
+TEST(Languages, ACodePageGetsItsOwnLanguageAndAnyOtherTheLast)
 {
+    std::set<UINT> claimed;
+    LANGID everyOther = 0;
+    for (const lang::Texts& l : lang::kAll) {
+        if (l.everyOtherCodePage) {
+            everyOther = l.language;
+            continue;
+        }
+        claimed.insert(l.codePage);
+        EXPECT_EQ(l.language, LanguageForCodePage(l.codePage).wLanguage) << l.name;
+    }
+    ASSERT_NE(0, everyOther);
+    // Western, DOS, Chinese, Korean, Cyrillic, UTF-8, CP_ACP itself, and 932
+    // with a bit above the code page's 16.
+    const UINT others[] = {1252, 437, 936, 949, 950, 1251, 65001, 0, 0x10000 + 932};
+    for (UINT codePage : others) {
+        if (claimed.count(codePage) != 0)
+            continue;
+        EXPECT_EQ(everyOther, LanguageForCodePage(codePage).wLanguage) << codePage;
+    }
+}
+
+// The room a block is loaded into: texts go in one after the other while
+// they fit with their zero, and each one after is "" (never a cut text).
+TEST(Languages, TextsThatDoNotFitTheRoomAreEmpty)
+{
+    const Language& japanese = LanguageForCodePage(sjis::kCodePage);
+    const std::string caption = sjis::kCaption, removed = sjis::kRemoved;
     const struct {
-        UINT codePage;
-        const TextTable* expected;
+        const char* name;
+        unsigned cbRoom;
+        bool captionThere, removedThere;
     } cases[] = {
-        {932, &g_japaneseTexts},          {1252, &g_englishTexts},  {437, &g_englishTexts},
-        {936, &g_englishTexts},           {949, &g_englishTexts},   {950, &g_englishTexts},
-        {1251, &g_englishTexts},          {65001, &g_englishTexts}, {0, &g_englishTexts},
-        {0x10000 + 932, &g_englishTexts},
+        {"only the empty text", 1, false, false},
+        {"the caption one byte short", unsigned(caption.size()) + 1, false, false},
+        {"the caption exactly", unsigned(caption.size()) + 2, true, false},
+        {"M1 one byte short", unsigned(caption.size() + removed.size()) + 2, true, false},
+        {"M1 exactly", unsigned(caption.size() + removed.size()) + 3, true, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.expected, &TextsForCodePage(c.codePage)) << c.codePage;
-        // The usage box speaks the language of its caption.
-        EXPECT_STREQ(c.expected == &g_japaneseTexts ? g_szUsage : g_szUsageEnglish,
-                     UsageTextForCodePage(c.codePage))
-            << c.codePage;
+        SCOPED_TRACE(c.name);
+        char room[256];
+        std::memset(room, 'x', sizeof(room));
+        const char* texts[kStringsPerBlock];
+        LoadStringBlockIn(1, japanese.wLanguage, japanese.nCodePage, texts, room, c.cbRoom);
+        EXPECT_EQ(c.captionThere ? caption : "", std::string(texts[IDS_CAPTION]));
+        EXPECT_EQ(c.removedThere ? removed : "", std::string(texts[IDS_REMOVED]));
+        EXPECT_EQ('x', room[c.cbRoom]) << "written past the room";
+        EXPECT_EQ("", std::string(texts[0])) << "id 0 is not in the table";
     }
+}
+
+TEST(Languages, ALanguageTheProgramLacksLoadsEmptyTexts)
+{
+    char room[64];
+    const char* texts[kStringsPerBlock];
+    LoadStringBlockIn(1, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), CP_ACP, texts, room,
+                      sizeof(room));
+    for (const char* text : texts)
+        EXPECT_EQ("", std::string(text));
 }
 
 } // namespace
