@@ -15,6 +15,9 @@ target_compile_options(kr_product_flags INTERFACE
     # Keep gcc from turning our own fill and copy loops back into calls to
     # memset and memcpy.
     -fno-tree-loop-distribute-patterns
+    # Arrays aligned as the ABI asks and no further: gcc's default pads the
+    # tables and buffers to 32 bytes for vector loads no i486 makes.
+    -malign-data=abi
     # Optimised once more as a whole when the exe is linked (see below); the
     # objects keep ordinary code too, which the test executables link.
     -flto -ffat-lto-objects)
@@ -36,6 +39,6 @@ function(kr_link_product_exe target)
         -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
         # The whole program at once: code of one room inlined into another,
         # and what no path reaches dropped, for the oldest PCs' floppies.
-        -flto -Os -march=i486 -mtune=generic)
+        -flto -Os -march=i486 -mtune=generic -malign-data=abi)
     target_link_libraries(${target} PRIVATE kernel32 user32 advapi32 gcc)
 endfunction()

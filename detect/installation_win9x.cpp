@@ -3,6 +3,7 @@
 #include "installation.h"
 
 #include "../runtime/rt.h"
+#include "class_list.h"
 #include "match.h"
 #include "presence.h"
 #include "probe.h"
@@ -54,17 +55,20 @@ DetectionVerdict CInstallation::DetectOnWin9x()
     m_nFamilySeen = 0;
     m_wdmInstances.Clear();
     m_wdmModemInstances.Clear();
-    // A class whose key is not there has no instances to probe. The two
-    // classes whose instances carry the product's hardware id when its WDM
-    // driver is installed: the device itself, and the modem on top.
-    const bool bUsbClass = ClassKeyPresent(fp::K1_UsbClass);
-    const struct {
+    // Each class is listed once, and only the instances listed there are
+    // opened. The two classes whose instances carry the product's hardware
+    // id when its WDM driver is installed: the device itself, and the modem
+    // on top.
+    CInstanceSet usbListed;
+    ListClassInstances(fp::K1_UsbClass, usbListed);
+    struct WdmClass {
         const char* pszFormat;
         CInstanceSet& found;
-        bool bPresent;
-    } wdmClasses[] = {
-        {fp::K2_WdmClass, m_wdmInstances, ClassKeyPresent(fp::K2_WdmClass)},
-        {fp::K3_WdmModemClass, m_wdmModemInstances, ClassKeyPresent(fp::K3_WdmModemClass)}};
+        CInstanceSet listed;
+    } wdmClasses[] = {{fp::K2_WdmClass, m_wdmInstances, CInstanceSet()},
+                      {fp::K3_WdmModemClass, m_wdmModemInstances, CInstanceSet()}};
+    for (unsigned c = 0; c < sizeof(wdmClasses) / sizeof(wdmClasses[0]); ++c)
+        ListClassInstances(wdmClasses[c].pszFormat, wdmClasses[c].listed);
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
         char szKeyPath[kPathBufferSize];
         // A USB class instance that names the product is the VxD flavour
@@ -72,10 +76,11 @@ DetectionVerdict CInstallation::DetectOnWin9x()
         // DeviceKey has a verdict bit of its own. Every DriverDesc read
         // counts for the census of the adapters that share the VxD stack.
         char szDesc[kPathBufferSize];
-        InstanceProbe usb = bUsbClass ? ProbeInstanceThen(fp::K1_UsbClass, k, fp::V_DriverDesc,
-                                                          fp::A1_ProductDriverDesc, fp::V_DeviceKey,
-                                                          szKeyPath, szDesc, m_szDeviceKey)
-                                      : PROBE_NOT_READ;
+        InstanceProbe usb =
+            usbListed.Has(k)
+                ? ProbeInstanceThen(fp::K1_UsbClass, k, fp::V_DriverDesc, fp::A1_ProductDriverDesc,
+                                    fp::V_DeviceKey, szKeyPath, szDesc, m_szDeviceKey)
+                : PROBE_NOT_READ;
         if (usb != PROBE_NOT_READ)
             m_nFamilySeen |= FamilyBitOf(szDesc);
         if (usb == PROBE_MATCH) {
@@ -91,7 +96,7 @@ DetectionVerdict CInstallation::DetectOnWin9x()
             }
         }
         for (unsigned c = 0; c < sizeof(wdmClasses) / sizeof(wdmClasses[0]); ++c)
-            if (wdmClasses[c].bPresent &&
+            if (wdmClasses[c].listed.Has(k) &&
                 InstanceMatches(wdmClasses[c].pszFormat, k, fp::V_MatchingDeviceId,
                                 fp::A3_ProductHardwareId, szKeyPath)) {
                 bits |= VERDICT_FOUND;

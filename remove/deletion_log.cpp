@@ -1,5 +1,6 @@
 #include "deletion_log.h"
 
+#include "../detect/class_list.h"
 #include "../detect/presence.h"
 #include "../detect/row_path.h"
 #include "../runtime/rt.h"
@@ -81,6 +82,14 @@ void CDeletionLog::LookAgain(CLeftovers& left) const
 {
     for (unsigned i = 0; i < m_nUnrecorded; ++i)
         left.AddUnnamed();
+    // Each device class is listed once after the deletions, and only an
+    // instance still listed there is opened: after a removal that went well
+    // a class costs one listing, not one open for every instance it held.
+    struct Listed {
+        const char* pszRow;
+        CInstanceSet instances;
+    } classes[kClasses];
+    unsigned nClasses = 0;
     for (unsigned i = 0; i < m_nItems; ++i) {
         const Item& item = m_aItems[i];
         char szPath[kPathBufferSize];
@@ -90,6 +99,18 @@ void CDeletionLog::LookAgain(CLeftovers& left) const
             if (FilePresent(szPath))
                 left.AddFile(szPath);
             continue;
+        }
+        if (item.nIndex >= 0) {
+            unsigned c = 0;
+            while (c < nClasses && classes[c].pszRow != item.pszRow)
+                ++c;
+            if (c == nClasses && nClasses < kClasses) {
+                classes[c].pszRow = item.pszRow;
+                ListClassInstances(item.pszRow, classes[c].instances);
+                ++nClasses;
+            }
+            if (c < nClasses && !classes[c].instances.Has(item.nIndex))
+                continue;
         }
         if (KeyPresent(szPath))
             left.AddKey(szPath);

@@ -16,8 +16,9 @@ public:
     // one), and every key the removal can try: each key row and each
     // numbered instance of the USB, WDM, WDM modem and modem classes.
     static const unsigned kMaxFiles = fp::kFileRows;
+    static const unsigned kClasses = 4; // the USB, WDM, WDM modem and modem classes
     static const unsigned kMaxItems =
-        kMaxFiles + fp::kKeyRows + 4 * (fp::kLastInstance - fp::kFirstInstance + 1);
+        kMaxFiles + fp::kKeyRows + kClasses * (fp::kLastInstance - fp::kFirstInstance + 1);
 
     CDeletionLog() : m_nItems(0), m_nFiles(0), m_nUnrecorded(0) {}
 

@@ -3,6 +3,7 @@
 // share the VxD port-driver stack.
 #include "removal.h"
 
+#include "../detect/class_list.h"
 #include "../detect/presence.h"
 #include "../detect/probe.h"
 #include "../detect/row_path.h"
@@ -29,12 +30,13 @@ bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
     if (AnyRowPresent(fp::GROUP_SHARED, dirs) && !HasSiblingAdapters())
         return true;
     // Detection does not read the modem class: it is read last, up to the
-    // first instance of the product's, and only when its key is there. The
+    // first instance of the product's, and only the instances listed. The
     // numbers that did not open are not opened again by the sequences.
-    if (!ClassKeyPresent(fp::K4_ModemClass))
-        return false;
+    const CInstanceSet& listed = ModemInstancesListed();
     char szKeyPath[kPathBufferSize];
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
+        if (!listed.Has(k))
+            continue;
         const InstanceLook look =
             TestClassInstance(fp::K4_ModemClass, k, IsProductsModem, szKeyPath);
         if (look == INSTANCE_PRODUCTS)
@@ -43,6 +45,15 @@ bool CRemoval::ProductRemainsOnWin9x(DetectionVerdict v)
             m_modemUnopened.Add(k);
     }
     return false;
+}
+
+const CInstanceSet& CRemoval::ModemInstancesListed()
+{
+    if (!m_bModemListed) {
+        ListClassInstances(fp::K4_ModemClass, m_modemListed);
+        m_bModemListed = true;
+    }
+    return m_modemListed;
 }
 
 bool CRemoval::ProductRemainsOnNt5(DetectionVerdict v)

@@ -11,7 +11,10 @@
 class CRemoval
 {
 public:
-    explicit CRemoval(CInstallation& installation) : m_installation(installation) {}
+    explicit CRemoval(CInstallation& installation)
+        : m_installation(installation), m_bModemListed(false)
+    {
+    }
 
     CInstallation& m_installation; // what detection found, which this takes apart
     CDeletionLog m_deletions;      // what the 95/98/Me removal tried to delete
@@ -19,6 +22,12 @@ public:
     // The modem class instances a removal sequence's scan could not open:
     // the other sequence's scan passes them by.
     CInstanceSet m_modemUnopened;
+    // The modem class (K4) as listed once in the run, before anything is
+    // deleted: the instances its scans open.
+    CInstanceSet m_modemListed;
+    bool m_bModemListed;
+    // The modem class's listed instances, listed at the first call.
+    const CInstanceSet& ModemInstancesListed();
 
     // --- Before anything is deleted (removal.cpp): whether the product is
     // there, on each line of Windows, given the first detection's verdict.

@@ -68,10 +68,10 @@ void DeleteInstanceIfFound(CRemoval& removal, const char* pszClassKeyFormat, int
 // make no key appear that could not be opened before.
 void DeleteModemInstances(CRemoval& removal, InstanceTest test)
 {
-    if (!ClassKeyPresent(fp::K4_ModemClass))
-        return;
+    const CInstanceSet& listed = removal.ModemInstancesListed();
     for (int k = fp::kFirstInstance; k <= fp::kLastInstance; ++k) {
-        if (removal.m_deletions.KeyTried(fp::K4_ModemClass, k) || removal.m_modemUnopened.Has(k))
+        if (!listed.Has(k) || removal.m_deletions.KeyTried(fp::K4_ModemClass, k) ||
+            removal.m_modemUnopened.Has(k))
             continue;
         char szKeyPath[kPathBufferSize];
         const InstanceLook look = TestClassInstance(fp::K4_ModemClass, k, test, szKeyPath);

@@ -286,14 +286,71 @@ TEST(DetectOnWin9x, ScansInstanceNumbersZeroTo255)
     EXPECT_EQ(0, o.verdict);
     EXPECT_FALSE(o.wdm);
     for (const sim::Op& op : beyond.ops) {
+        if (op.call != "RegOpenKey")
+            continue;
         EXPECT_EQ(std::string::npos, op.path.find("\\0256")) << op.Render();
         EXPECT_EQ(std::string::npos, op.path.find("\\5")) << op.Render();
     }
-    EXPECT_EQ(3u + 3u * 256u, beyond.Calls({"RegOpenKey"}).size()) << "each class key, then 256";
+    EXPECT_EQ(0u, beyond.Calls({"RegOpenKey"}).size()) << "no instance of the scan is listed";
+}
+
+// The instances are the listed names the numbered scan would print: exactly
+// four decimal digits, 0000 to 0255. Names beside them that bear the
+// product's texts ("0256", "00003", "3", "000A") are not opened; a class
+// holding more sub-keys than the 256 numbers, or one that cannot be counted,
+// is probed number by number, as the scan always was.
+TEST(DetectOnWin9x, OpensOnlyTheListedNamesThatAreInstanceNumbers)
+{
+    const std::vector<std::string> others = {"0256", "00003", "3", "000A"};
+    enum Shape { kAsListed, kCrowded, kUncounted };
+    for (const char* cls : {kUsbClass, kWdmClass, kWdmModemClass})
+        for (Shape shape : {kAsListed, kCrowded, kUncounted}) {
+            SCOPED_TRACE(std::string(cls) + " shape " + std::to_string(shape));
+            sim::Machine m;
+            auto seed = [&](const std::string& key) {
+                if (std::string(cls) == kUsbClass) {
+                    m.SetString(key, "DriverDesc", dt::kProductDesc);
+                    m.SetString(key, "DeviceKey", dt::kDeviceKey);
+                } else {
+                    m.SetString(key, "MatchingDeviceId", dt::kHardwareId);
+                }
+            };
+            m.SetString(dt::kUsbDevice + dt::kDeviceKey, "Device", "VRKUSB");
+            seed(Instance(cls, 0));
+            seed(Instance(cls, 3));
+            for (const std::string& name : others)
+                seed(cls + name);
+            const std::string classKey = std::string(cls).substr(0, std::string(cls).size() - 1);
+            if (shape == kCrowded)
+                for (int k = 0; k < 260; ++k)
+                    m.AddKey(classKey + "\\x" + std::to_string(k));
+            if (shape == kUncounted)
+                m.FailSubKeyCount(classKey);
+            Outcome o = Detect(m);
+            EXPECT_EQ(0x01, o.verdict);
+            std::set<std::string> opened;
+            for (const sim::Op& op : m.ops)
+                if (op.call == "RegOpenKey" && op.path.compare(0, classKey.size(), classKey) == 0)
+                    opened.insert(op.path);
+            const std::set<std::string> listed = {Instance(cls, 0), Instance(cls, 3)};
+            if (shape == kAsListed) {
+                EXPECT_EQ(listed, opened);
+            } else {
+                EXPECT_EQ(256u, opened.size()) << "every number probed";
+                for (const std::string& name : others)
+                    EXPECT_EQ(0u, opened.count(cls + name)) << name;
+            }
+            if (shape == kUncounted)
+                continue; // the promises know no class that cannot be counted
+            std::vector<std::string> broken;
+            perf::CheckWin98Promises(m, &broken);
+            EXPECT_EQ(std::vector<std::string>(), broken);
+        }
 }
 
 // A device class whose key is not there has no instance to find: none of its
-// 256 numbers is probed, and the verdict is the one the probes would give.
+// numbers is probed, and the verdict is the one the probes would give; one
+// that is there has its listed instances opened alone.
 TEST(DetectOnWin9x, AClassWhoseKeyIsMissingIsNotProbed)
 {
     for (unsigned traces : {unsigned(kVxd), kVxd | kWdm}) {
@@ -311,7 +368,7 @@ TEST(DetectOnWin9x, AClassWhoseKeyIsMissingIsNotProbed)
             wdmModemProbes +=
                 op.call == "RegOpenKey" && op.path.find("\\Class\\WDMMODEM\\") != std::string::npos;
         }
-        EXPECT_EQ(wdmClassThere ? 256u : 0u, wdmProbes) << traces;
+        EXPECT_EQ(listing::InstancesToOpen(m, kWdmClass).size(), wdmProbes) << traces;
         EXPECT_EQ(0u, wdmModemProbes) << "no WDM modem class on this machine";
     }
 }

@@ -9,6 +9,7 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/class_listing.h"
 #include "tests/support/box_texts.h"
 #include "tests/support/press.h"
 #include "tests/support/removal_list.h"
@@ -694,22 +695,26 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
     m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
     PressYes(OS_WIN9X);
     const std::string k7 = kUsbModemEnum;
+    // A class instance is looked at by listing its class once, at its first
+    // deleted instance, and opening what is still listed: here none is.
+    auto lookClass = [&m](Seq& seq, const char* cls) {
+        for (const std::string& call : listing::ListingCalls(m, cls))
+            seq.push_back(call);
+    };
     Seq expected = {// The WDM removal's, then the VxD removal's that it had not tried.
-                    Look(kF4, true),
-                    Look(kF5, false),
-                    LookKey(kUsbEnum),
-                    LookKey(kWdmModemEnum),
-                    LookKey(Instance(kWdmModemClass, 0)),
-                    LookKey(Instance(kWdmClass, 2)),
-                    LookKey(Instance(kModemClass, 2))};
+                    Look(kF4, true), Look(kF5, false), LookKey(kUsbEnum), LookKey(kWdmModemEnum)};
+    for (const char* cls : {kWdmModemClass, kWdmClass, kModemClass})
+        lookClass(expected, cls);
     for (const std::string& f : kSharedFiles)
         expected.push_back(Look(f, false));
     for (const std::string& k : kSharedKeys)
         expected.push_back(LookKey(k));
-    expected.insert(expected.end(),
-                    {Look(kF3, false), Look(kF1, false), Look(kF2, false), LookKey(k7, 0),
-                     "RegCloseKey " + k7 + " -> 0", LookKey(Instance(kUsbClass, 0)),
-                     LookKey(Instance(kModemClass, 0))});
+    expected.insert(expected.end(), {Look(kF3, false), Look(kF1, false), Look(kF2, false),
+                                     LookKey(k7, 0), "RegCloseKey " + k7 + " -> 0"});
+    lookClass(expected, kUsbClass);
+    for (const char* cls : {kWdmModemClass, kWdmClass, kModemClass, kUsbClass})
+        for (const std::string& key : listing::InstancesToOpen(m, cls))
+            EXPECT_TRUE(m.KeyExists(key)) << key << ": listed, so not the product's";
     EXPECT_EQ(expected, LooksAfterTheRemoval(m));
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(PartlyRemoved({kF4, "HKEY_LOCAL_MACHINE\\" + k7}), m.boxes[0].text);

@@ -16,6 +16,7 @@
 #include "detect/installation.h"
 #include "tests/perf/inf_text.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/class_listing.h"
 #include "tests/support/product_rows.h"
 #include "tests/support/win2000_machine.h"
 
@@ -104,34 +105,37 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
 }
 
 // What one DetectOnWin9x promises on a Windows 95/98/Me machine: registry
-// probes and the INF files alone; one key open at a time, each closed; no
-// key opened twice, no value read twice, at most two values a key (a USB
-// instance's DriverDesc and DeviceKey) and none of a class key, which is
-// only looked at; every instance number probed in each of the USB, WDM and
-// WDM modem classes that is there and in none that is not, nothing of the
-// modem class, which is removal's, and no other key but an enumerated
-// device that a USB instance names (at most one an instance number); the
-// four INF files at most, the Windows directory asked at most twice.
-// Appends each broken promise to *pBroken.
+// reads and the INF files alone; one instance key open at a time, each
+// closed; each of the USB, WDM and WDM modem class keys opened to be listed
+// once, counted once, each index listed once and none past the count, and
+// none of their values read; every listed instance number opened once and no
+// number that is not listed (every number only when a class holds more
+// sub-keys than there are numbers); nothing of the modem class, which is
+// removal's, and no other key but an enumerated device that a USB instance
+// names (at most one an instance number); no key opened twice, no value read
+// twice, at most two values a key (a USB instance's DriverDesc and
+// DeviceKey); the four INF files at most, the Windows directory asked at
+// most twice. Appends each broken promise to *pBroken.
 inline void CheckWin98Promises(const sim::Machine& m, std::vector<std::string>* pBroken)
 {
-    static const std::set<std::string> calls = {"RegOpenKey", "RegQueryValue", "RegCloseKey",
-                                                "GetWindowsDirectory", "GetFileAttributes"};
+    static const std::set<std::string> calls = {
+        "RegOpenKey",      "RegQueryValue", "RegCloseKey",         "RegOpenKeyToList",
+        "RegCountSubKeys", "RegEnumSubKey", "GetWindowsDirectory", "GetFileAttributes"};
     static const char* const classes[] = {"Usb", "Wdm", "WDMMODEM"};
     const std::string classRoot = "System\\CurrentControlSet\\Services\\Class\\";
     const std::string devices = sim::Fold("ENUM\\USB\\VID_0D5A&PID_0213\\");
-    std::map<std::string, int> opened; // folded path: opens
-    std::map<std::string, int> values; // folded path: values read
-    std::set<std::string> read;        // folded path and value name
+    std::map<std::string, int> opened;  // folded path: opens
+    std::map<std::string, int> listed;  // folded class key: opens to list
+    std::map<std::string, long> counts; // folded class key: its count
+    std::map<std::string, int> values;  // folded path: values read
+    std::set<std::string> read;         // folded path and value name, or listed index
     std::set<std::string> classKeys, instances;
     bool usbClass = false;
     for (const char* cls : classes) {
         classKeys.insert(sim::Fold(classRoot + cls));
-        if (!m.KeyExists(classRoot + cls))
-            continue;
-        usbClass = usbClass || std::string(cls) == "Usb";
-        for (int k = 0; k < kInstances; ++k)
-            instances.insert(sim::Fold(Numbered(cls, k)));
+        usbClass = usbClass || (std::string(cls) == "Usb" && m.KeyExists(classRoot + cls));
+        for (const std::string& k : listing::InstancesToOpen(m, (classRoot + cls + "\\").c_str()))
+            instances.insert(sim::Fold(k));
     }
     int held = 0;
     long deviceOpens = 0;
@@ -139,13 +143,29 @@ inline void CheckWin98Promises(const sim::Machine& m, std::vector<std::string>* 
         const std::string key = sim::Fold(op.path);
         if (!calls.count(op.call)) {
             pBroken->push_back(op.call + " is no part of detection");
+        } else if (op.call == "RegOpenKeyToList") {
+            if (!classKeys.count(key))
+                pBroken->push_back("not detection's to list: " + op.path);
+            if (++listed[key] == 2)
+                pBroken->push_back("listed twice: " + op.path);
+            if (op.result == 0)
+                ++held;
+        } else if (op.call == "RegCountSubKeys") {
+            if (counts.count(key))
+                pBroken->push_back("counted twice: " + op.path);
+            counts[key] = static_cast<long>(op.arg);
+        } else if (op.call == "RegEnumSubKey") {
+            if (!read.insert(key + "#" + std::to_string(op.arg)).second)
+                pBroken->push_back("an index listed twice: " + op.path);
+            if (!counts.count(key) || static_cast<long>(op.arg) >= counts[key])
+                pBroken->push_back("listed past the count: " + op.path);
         } else if (op.call == "RegOpenKey") {
             if (++opened[key] == 2)
                 pBroken->push_back("opened twice: " + op.path);
             if (key.compare(0, devices.size(), devices) == 0)
                 ++deviceOpens;
-            else if (!classKeys.count(key) && !instances.count(key))
-                pBroken->push_back("not detection's to open: " + op.path);
+            else if (!instances.count(key))
+                pBroken->push_back("opened, and not listed: " + op.path);
             if (op.result == 0 && ++held > 1)
                 pBroken->push_back("a second key open at " + op.path);
         } else if (op.call == "RegCloseKey") {
@@ -162,8 +182,8 @@ inline void CheckWin98Promises(const sim::Machine& m, std::vector<std::string>* 
     if (held != 0 || m.OpenKeyHandles() != 0)
         pBroken->push_back("a key left open");
     for (const std::string& k : classKeys)
-        if (opened[k] == 0)
-            pBroken->push_back("a class key not looked at: " + k);
+        if (listed[k] == 0)
+            pBroken->push_back("a class key not listed: " + k);
     for (const std::string& k : instances)
         if (opened[k] == 0) {
             pBroken->push_back("not probed: " + k);

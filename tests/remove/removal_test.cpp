@@ -208,7 +208,7 @@ TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
 // Both sequences scan the modem class, each with its own test; a number the
 // first scan could not open (none there, or access denied) is not opened by
 // the second, whichever goes first. On a machine of 16 modem instances the
-// 240 numbers above them are opened once.
+// 240 numbers above them are not listed, and not opened.
 TEST(RemovalModemInstances, ANumberTheFirstScanCouldNotOpenIsNotOpenedAgain)
 {
     for (bool vxdFirst : {false, true}) {
@@ -234,7 +234,7 @@ TEST(RemovalModemInstances, ANumberTheFirstScanCouldNotOpenIsNotOpenedAgain)
                 opens += op.call == "RegOpenKey" && op.path == Instance(kModemClass, k);
             // A bystander is opened by both scans; the product's by the
             // scan that takes it, and by the other only when that comes first.
-            size_t expected = k >= 16 || k == 9 ? 1 : 2;
+            size_t expected = k >= 16 ? 0 : k == 9 ? 1 : 2;
             if ((k == 3 && vxdFirst) || (k == 7 && !vxdFirst))
                 expected = 1;
             EXPECT_EQ(expected, opens) << Instance(kModemClass, k);
@@ -263,10 +263,10 @@ TEST(RemovalModemInstances, ANumberThePresenceTestCouldNotOpenIsNotOpenedAgain)
         size_t opens = 0;
         for (const sim::Op& op : m.ops)
             opens += op.call == "RegOpenKey" && op.path == Instance(kModemClass, k);
-        // A number before the product's that did not open (0000 is missing,
-        // 0001 refused) is opened by the presence test alone; a bystander by
-        // it and both sequences.
-        EXPECT_EQ(k == 2 ? 3u : 1u, opens) << Instance(kModemClass, k);
+        // A number that is not listed (0000) is not opened; one before the
+        // product's that did not open (0001, refused) is opened by the
+        // presence test alone; a bystander by it and both sequences.
+        EXPECT_EQ(k == 0 ? 0u : k == 2 ? 3u : 1u, opens) << Instance(kModemClass, k);
     }
 }
 
