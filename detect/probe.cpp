@@ -85,18 +85,6 @@ bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszVal
     return ReadMachineValue(pszKeyPath, pszValueName, pszValue, fp::ProbeDefault);
 }
 
-bool ClassKeyPresent(const char* pszClassKeyFormat)
-{
-    // The row with an empty instance names the class key and a backslash.
-    char szClassKey[kPathBufferSize];
-    int cch = RtFormat(szClassKey, sizeof(szClassKey), pszClassKeyFormat, "");
-    if (cch <= 0)
-        return true; // cannot tell: the scan looks at every instance
-    if (szClassKey[cch - 1] == '\\')
-        szClassKey[cch - 1] = '\0';
-    return KeyPresent(szClassKey);
-}
-
 bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
                      const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize])
 {

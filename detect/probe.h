@@ -1,8 +1,8 @@
 // The registry probe: reading a value of a key under HKEY_LOCAL_MACHINE as
 // text, and the numbered instances of a device class. Every class scan
-// (detection, the test for what is left, removal) visits k = 0..255 through
-// these, by number rather than by enumeration, so gaps and deletions do not
-// disturb it. They keep nothing between calls.
+// (detection, the test for what is left, removal) visits the numbers its
+// listing of the class gives (class_list.h) through these, addressed by
+// number, so deletions do not disturb it. They keep nothing between calls.
 #pragma once
 
 #include <windows.h>
@@ -47,11 +47,6 @@ InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char
                                 const fp::ExpectedText& e, const char* pszSecondName,
                                 char pszKeyPath[kPathBufferSize], char pszFirst[kPathBufferSize],
                                 char pszSecond[kPathBufferSize]);
-
-// False when the key of the device class itself (the row's path above its
-// instance) is not there: then none of its instances is, and a scan need not
-// probe them. One open, closed at once.
-bool ClassKeyPresent(const char* pszClassKeyFormat);
 
 // What a test of one instance of a device class found.
 enum InstanceLook {
