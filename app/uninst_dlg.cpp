@@ -11,8 +11,7 @@ END_MESSAGE_MAP()
 
 CUninstallDlg::CUninstallDlg(CWnd* pParent)
     : CDialog(CUninstallDlg::IDD, pParent), m_hIcon(NULL), m_nOsKind(OS_OTHER),
-      m_pTexts(&TextsForCodePage(HostGetAnsiCodePage())), m_removal(m_installation),
-      m_bWorking(false)
+      m_pTexts(&TextsForCodePage(HostGetAnsiCodePage())), m_bWorking(false)
 {
     CWinApp* pApp = GetWinApp();
     if (pApp != NULL)

@@ -1,26 +1,6 @@
 #include "class_list.h"
 
 #include "../host/host.h"
-#include "../runtime/rt.h"
-
-namespace
-{
-
-const DWORD kNumbers = fp::kLastInstance - fp::kFirstInstance + 1;
-
-// The class key: the row printed with an empty instance, without the
-// backslash it then ends in. False when it does not fit.
-bool PrintClassKey(char pszKey[kPathBufferSize], const char* pszClassKeyFormat)
-{
-    int cch = RtFormat(pszKey, kPathBufferSize, pszClassKeyFormat, "");
-    if (cch <= 0)
-        return false;
-    if (pszKey[cch - 1] == '\\')
-        pszKey[cch - 1] = '\0';
-    return true;
-}
-
-} // namespace
 
 int InstanceNumberOf(const char* pszName)
 {
@@ -36,41 +16,45 @@ int InstanceNumberOf(const char* pszName)
 void ListClassInstances(const char* pszClassKeyFormat, CInstanceSet& visit)
 {
     visit.Clear();
+    // The class key: the row up to the backslash before its "%s".
     char szKey[kPathBufferSize];
-    HKEY hKey;
-    if (!PrintClassKey(szKey, pszClassKeyFormat)) {
-        visit.Fill();
-        return;
+    unsigned n = 0;
+    while (pszClassKeyFormat[n] != '%' && n < kPathBufferSize - 1) {
+        szKey[n] = pszClassKeyFormat[n];
+        ++n;
     }
+    szKey[n != 0 ? n - 1 : 0] = '\0';
+    HKEY hKey;
     LONG rc = HostRegOpenKeyToList(szKey, &hKey);
     if (rc == ERROR_FILE_NOT_FOUND)
         return;
-    if (rc != ERROR_SUCCESS) {
-        // Denied: the numbers may still open one by one.
-        visit.Fill();
-        return;
-    }
-    DWORD cSubKeys;
-    if (HostRegCountSubKeys(hKey, &cSubKeys) != ERROR_SUCCESS || cSubKeys > kNumbers) {
-        visit.Fill();
-    } else {
-        // The count bounds the listing: no call past the last name.
-        for (DWORD i = 0; i < cSubKeys; ++i) {
-            char szName[kPathBufferSize];
-            rc = HostRegEnumSubKey(hKey, i, szName);
-            if (rc == ERROR_NO_MORE_ITEMS)
-                break;
-            // A name too long for the buffer is no instance; any other
-            // failure leaves the listing unknown.
-            if (rc == ERROR_SUCCESS) {
-                int k = InstanceNumberOf(szName);
-                if (k >= 0)
-                    visit.Add(k);
-            } else if (rc != ERROR_MORE_DATA) {
-                visit.Fill();
-                break;
+    // Denied, or more sub-keys than numbers, or no count, or a listing that
+    // fails part way: every number is probed, as it always was.
+    bool bEvery = true;
+    if (rc == ERROR_SUCCESS) {
+        DWORD cSubKeys;
+        if (HostRegCountSubKeys(hKey, &cSubKeys) == ERROR_SUCCESS &&
+            cSubKeys <= static_cast<DWORD>(fp::kLastInstance - fp::kFirstInstance + 1)) {
+            bEvery = false;
+            // The count bounds the listing: no call past the last name. A
+            // name too long for the buffer is no instance.
+            for (DWORD i = 0; i < cSubKeys; ++i) {
+                char szName[kPathBufferSize];
+                rc = HostRegEnumSubKey(hKey, i, szName);
+                if (rc == ERROR_NO_MORE_ITEMS)
+                    break;
+                if (rc == ERROR_SUCCESS) {
+                    int k = InstanceNumberOf(szName);
+                    if (k >= 0)
+                        visit.Add(k);
+                } else if (rc != ERROR_MORE_DATA) {
+                    bEvery = true;
+                    break;
+                }
             }
         }
+        HostRegCloseKey(hKey);
     }
-    HostRegCloseKey(hKey);
+    if (bEvery)
+        visit.Fill();
 }

@@ -15,6 +15,9 @@ const char K7_UsbModemEnum[] = "ENUM\\USBMODEM\\VID_0D5A&PID_0213";
 const char K8_WdmModemEnum[] = "ENUM\\WDM_MODEM\\VKQ9901";
 const char K9_MapsysService[] = "System\\CurrentControlSet\\Services\\mapsys";
 
+const char* const ClassRows[] = {K1_UsbClass, K2_WdmClass, K3_WdmModemClass, K4_ModemClass};
+static_assert(sizeof(ClassRows) / sizeof(ClassRows[0]) == kClassRows, "one entry per class row");
+
 const char V_DriverDesc[] = "DriverDesc";
 const char V_DeviceKey[] = "DeviceKey";
 const char V_Device[] = "Device";

@@ -26,6 +26,17 @@ extern const char K7_UsbModemEnum[];  // the modem the VxD stack enumerates
 extern const char K8_WdmModemEnum[];  // the modem the WDM driver enumerates
 extern const char K9_MapsysService[]; // a service key of the shared VxD stack
 
+// The device classes whose instances the removal deletes, K1 to K4, by
+// index: what a plan's instance item names.
+enum ClassRowIndex {
+    ROW_K1_USB_CLASS,
+    ROW_K2_WDM_CLASS,
+    ROW_K3_WDM_MODEM_CLASS,
+    ROW_K4_MODEM_CLASS,
+    kClassRows
+};
+extern const char* const ClassRows[kClassRows];
+
 // --- Value names.
 extern const char V_DriverDesc[];
 extern const char V_DeviceKey[];

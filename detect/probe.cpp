@@ -92,31 +92,3 @@ bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueN
     return ProbeClassInstance(pszClassKeyFormat, k, pszValueName, pszKeyPath, szValue) &&
            ValueMatches(szValue, e);
 }
-
-InstanceLook TestClassInstance(const char* pszClassKeyFormat, int k, InstanceTest test,
-                               char pszKeyPath[kPathBufferSize])
-{
-    HKEY hKey;
-    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k) ||
-        HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS)
-        return INSTANCE_NOT_OPENED;
-    const bool bProducts = test(hKey);
-    HostRegCloseKey(hKey);
-    return bProducts ? INSTANCE_PRODUCTS : INSTANCE_OTHER;
-}
-
-bool IsVxdStackModem(HKEY hKey)
-{
-    return KeyValueMatches(hKey, fp::V_PortDriver, fp::A5_VxdPortDriver) &&
-           KeyValueMatches(hKey, fp::V_InfPath, fp::A6_ModemInf);
-}
-
-bool IsWdmModem(HKEY hKey)
-{
-    return KeyValueMatches(hKey, fp::V_MatchingDeviceId, fp::A4_WdmModemHardwareId);
-}
-
-bool IsProductsModem(HKEY hKey)
-{
-    return IsVxdStackModem(hKey) || IsWdmModem(hKey);
-}

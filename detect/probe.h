@@ -47,26 +47,3 @@ InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char
                                 const fp::ExpectedText& e, const char* pszSecondName,
                                 char pszKeyPath[kPathBufferSize], char pszFirst[kPathBufferSize],
                                 char pszSecond[kPathBufferSize]);
-
-// What a test of one instance of a device class found.
-enum InstanceLook {
-    INSTANCE_NOT_OPENED, // its key could not be opened (or named): not there, or denied
-    INSTANCE_OTHER,      // opened; the test says it is not the product's
-    INSTANCE_PRODUCTS,   // opened; the test says it is the product's
-};
-// A test of an instance's open key: several values read in the one open.
-typedef bool (*InstanceTest)(HKEY hKey);
-
-// Opens instance k of a device class, its path left in pszKeyPath, and
-// applies test to it; the key is closed again.
-InstanceLook TestClassInstance(const char* pszClassKeyFormat, int k, InstanceTest test,
-                               char pszKeyPath[kPathBufferSize]);
-
-// The product's instances of the modem class (K4). The VxD stack's modem:
-// it runs on the shared port driver and came from the product's INF (a
-// sibling's modem has the same port driver and its own INF), InfPath read
-// only after PortDriver matched. The WDM modem: its hardware id.
-bool IsVxdStackModem(HKEY hKey);
-bool IsWdmModem(HKEY hKey);
-// Either of the two.
-bool IsProductsModem(HKEY hKey);

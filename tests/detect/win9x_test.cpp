@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "tests/detect/detect_support.h"
 #include "tests/detect/sim_seeder.h"
 #include "tests/perf/perf_machines.h"
@@ -98,20 +98,26 @@ struct Outcome {
 Outcome Detect(sim::Machine& m)
 {
     sim::Scope scope(m);
-    CInstallation inst;
+    CRemovalPlan inst;
     m.ClearRecord();
     Outcome o;
     o.verdict = inst.DetectOnWin9x();
-    o.wdm = inst.m_bWdmInstall;
+    o.wdm = inst.IsWdmInstall();
     EXPECT_TRUE(m.Writes().empty()) << "detection only reads";
     EXPECT_EQ(0, m.OpenKeyHandles());
     EXPECT_EQ(0, m.OpenFileHandles());
     return o;
 }
 
+// The files the verdict looked at (the plan's part of the record looks at
+// the product's rows afterwards when nothing else shows it is there).
 std::vector<std::string> FileProbes(const sim::Machine& m)
 {
-    return m.Calls({"GetFileAttributes"});
+    std::vector<std::string> probes;
+    for (size_t i = 0; i < perf::VerdictEnd(m.ops); ++i)
+        if (m.ops[i].call == "GetFileAttributes")
+            probes.push_back(m.ops[i].Render());
+    return probes;
 }
 
 struct Scenario {
@@ -254,12 +260,19 @@ TEST(DetectOnWin9x, FilesInOrderAfterTheRegistry)
         sim::Machine m;
         Seed(m, c.traces);
         Detect(m);
-        EXPECT_EQ(c.calls, m.Calls({"GetWindowsDirectory", "GetFileAttributes"}));
-        size_t lastRegistry = 0, firstFile = m.ops.size();
-        for (size_t i = 0; i < m.ops.size(); ++i) {
+        // The verdict's part of the record: the plan's part reads the modem
+        // class and looks at the product's rows afterwards.
+        const size_t end = perf::VerdictEnd(m.ops);
+        std::vector<std::string> calls;
+        for (size_t i = 0; i < end; ++i)
+            if (m.ops[i].call == "GetWindowsDirectory" || m.ops[i].call == "GetFileAttributes")
+                calls.push_back(m.ops[i].Render());
+        EXPECT_EQ(c.calls, calls);
+        size_t lastRegistry = 0, firstFile = end;
+        for (size_t i = 0; i < end; ++i) {
             if (m.ops[i].call.compare(0, 3, "Reg") == 0)
                 lastRegistry = i;
-            else if (firstFile == m.ops.size())
+            else if (firstFile == end)
                 firstFile = i;
         }
         EXPECT_LT(lastRegistry, firstFile) << "every registry probe comes before any file";
@@ -291,7 +304,11 @@ TEST(DetectOnWin9x, ScansInstanceNumbersZeroTo255)
         EXPECT_EQ(std::string::npos, op.path.find("\\0256")) << op.Render();
         EXPECT_EQ(std::string::npos, op.path.find("\\5")) << op.Render();
     }
-    EXPECT_EQ(0u, beyond.Calls({"RegOpenKey"}).size()) << "no instance of the scan is listed";
+    size_t instanceOpens = 0;
+    for (const sim::Op& op : beyond.ops)
+        instanceOpens += op.call == "RegOpenKey" &&
+                         op.path.find("System\\CurrentControlSet\\Services\\Class\\") == 0;
+    EXPECT_EQ(0u, instanceOpens) << "no instance of the scan is listed";
 }
 
 // The instances are the listed names the numbered scan would print: exactly
@@ -371,17 +388,6 @@ TEST(DetectOnWin9x, AClassWhoseKeyIsMissingIsNotProbed)
         EXPECT_EQ(listing::InstancesToOpen(m, kWdmClass).size(), wdmProbes) << traces;
         EXPECT_EQ(0u, wdmModemProbes) << "no WDM modem class on this machine";
     }
-}
-
-TEST(DetectOnWin9x, KeepsTheLastDeviceKeyRead)
-{
-    sim::Machine m;
-    AddUsbInstance(m, 3, "5&1A2B3C4D&0&3", "VRKUSB");
-    AddUsbInstance(m, 9, "5&1A2B3C4D&0&9", "USBSER");
-    sim::Scope scope(m);
-    CInstallation inst;
-    EXPECT_EQ(0x01, inst.DetectOnWin9x());
-    EXPECT_STREQ("5&1A2B3C4D&0&9", inst.m_szDeviceKey);
 }
 
 // Values come back as exactly the bytes stored: a short binary value cannot

@@ -563,7 +563,6 @@ TEST(OnOK, EveryHostInstalledOrNot)
 
         CUninstallDlg dlg;
         dlg.m_nOsKind = c.osKind;
-        dlg.m_installation.m_bWdmInstall = true; // stale: detection sets it afresh
         EXPECT_EQ(IDOK, OnOKInModalLoop(dlg)) << "every path ends the dialog";
 
         // The dialog takes its language when it is built; the press starts
@@ -588,7 +587,7 @@ TEST(OnOK, EveryHostInstalledOrNot)
         EXPECT_TRUE(m.boxAnswers.empty()) << "every scripted answer was asked for";
         EXPECT_EQ(0, m.OpenKeyHandles());
         EXPECT_EQ(0, m.OpenFileHandles());
-        EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated)
+        EXPECT_EQ(RemovalListBytes(dlg.m_plan), m.bytesAllocated)
             << "what the dialog holds is the list's paths";
         if (c.writes.empty()) {
             EXPECT_EQ(filesBefore, m.Files());
@@ -654,16 +653,15 @@ TEST(OnOK, RestartFollowsTheAnswer)
     EXPECT_EQ("RequestRestart", m.ops.back().call) << "nothing runs after the restart request";
 }
 
-// The ops between the removal's last probe of a value (the second modem
-// class scan's last open instance, closed right after it) and the closing
-// of the dialog, rendered: the second scan opens no instance the first
-// could not open, and the look opens keys but reads no value.
+// The ops between the removal's last deletion and the closing of the
+// dialog, rendered: the look lists classes and opens keys but reads no value.
 Seq LooksAfterTheRemoval(const sim::Machine& m)
 {
     size_t first = 0, close = m.ops.size();
     for (size_t i = 0; i < m.ops.size(); ++i) {
-        if (m.ops[i].call == "RegQueryValue")
-            first = i + 2;
+        if (m.ops[i].call == "RegDeleteTree" || m.ops[i].call == "DeleteFile" ||
+            m.ops[i].call == "SetFileAttributes")
+            first = i + 1;
         if (m.ops[i].call == "CloseDialog" && close == m.ops.size())
             close = i;
     }

@@ -224,7 +224,7 @@ TEST(Win9xLeftovers, WhatCannotBeNamedIsCountedWhereverItComes)
         sim::Machine m;
         sim::Scope scope(m);
         CUninstallDlg dlg;
-        CLeftovers& left = dlg.m_removal.m_leftovers;
+        CLeftovers left;
         std::vector<std::string> items;
         std::vector<std::string> files;
         for (const char* a = c.adds; *a; ++a) {
@@ -242,7 +242,7 @@ TEST(Win9xLeftovers, WhatCannotBeNamedIsCountedWhereverItComes)
         }
         items.resize(c.named);
         char text[4096];
-        ASSERT_TRUE(dlg.FormatLeftovers(text, sizeof(text), g_japaneseTexts.pszPartlyRemoved,
+        ASSERT_TRUE(dlg.FormatLeftovers(text, sizeof(text), left, g_japaneseTexts.pszPartlyRemoved,
                                         g_japaneseTexts.pszPartlyRemovedAdvice));
         EXPECT_EQ(sjis::PartlyRemoved(items, c.more), text);
         EXPECT_EQ(strlen(c.adds), left.Count());

@@ -250,7 +250,7 @@ TEST(Nt5Passes, EveryCopyIsReadOnceAndWhatIsLeftIsNamed)
         EXPECT_TRUE(m.boxes[0].dialogClosedBefore);
         EXPECT_EQ(0, m.restartRequests);
         EXPECT_EQ(0, m.OpenFileHandles());
-        EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated);
+        EXPECT_EQ(RemovalListBytes(dlg.m_plan), m.bytesAllocated);
     }
 }
 

@@ -327,9 +327,9 @@ TEST(Nt5RemovalList, APairTheHeapCannotHoldWholeLeavesNothingHeld)
         {
             CUninstallDlg dlg;
             dlg.m_nOsKind = OS_NT5;
-            dlg.DetectInstallation();
-            EXPECT_EQ(c.listed, RemovalList(dlg.m_installation));
-            EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated)
+            dlg.m_plan.DetectOnNt5();
+            EXPECT_EQ(c.listed, RemovalList(dlg.m_plan));
+            EXPECT_EQ(RemovalListBytes(dlg.m_plan), m.bytesAllocated)
                 << "the list holds its own paths and nothing else";
         }
         EXPECT_EQ(0u, m.bytesAllocated);
