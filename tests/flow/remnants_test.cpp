@@ -316,12 +316,12 @@ TEST(Win9xWholeRun, FullMachineWithinItsRegistryOpens)
     sim::Machine m;
     sim::Scope scope(m);
     perf::BuildWin98(m, perf::kWin98Machines[1]); // every instance another device's
-    const std::string usb = perf::Numbered("Usb", 5);
+    const std::string usb = Instance(kUsbClass, 5);
     m.SetString(usb, "DriverDesc", kProductDesc);
     m.SetString(usb, "DeviceKey", "5&1A2B3C4D&0&1");
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
-    m.SetString(perf::Numbered("Modem", 9), "PortDriver", "sysfport.vxd");
-    m.SetString(perf::Numbered("Modem", 9), "InfPath", "MDMVRK2U.INF");
+    m.SetString(Instance(kModemClass, 9), "PortDriver", "sysfport.vxd");
+    m.SetString(Instance(kModemClass, 9), "InfPath", "MDMVRK2U.INF");
     m.SetString(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0", "Driver", "Modem\\0009");
     SeedSharedStack(m);
     m.AddFile(kF3, "[Version]\r\n");
@@ -332,8 +332,8 @@ TEST(Win9xWholeRun, FullMachineWithinItsRegistryOpens)
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
     EXPECT_FALSE(m.KeyExists(usb));
-    EXPECT_FALSE(m.KeyExists(perf::Numbered("Modem", 9)));
-    EXPECT_TRUE(m.KeyExists(perf::Numbered("Usb", 4)));
+    EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 9)));
+    EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, 4)));
     unsigned long opens = 0;
     unsigned long deleted = 0;
     unsigned long modemsDeleted = 0;

@@ -55,13 +55,6 @@ inline std::string Render(const OpCounts& c)
     return s + " (total " + std::to_string(Total(c)) + ")";
 }
 
-inline std::string Numbered(const char* cls, int k)
-{
-    char number[16];
-    std::snprintf(number, sizeof(number), "%04d", k);
-    return std::string("System\\CurrentControlSet\\Services\\Class\\") + cls + "\\" + number;
-}
-
 const int kInstances = 256;
 
 // --- Windows 98 ---------------------------------------------------------------
@@ -86,20 +79,25 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
     for (int k = 0; k < kInstances; ++k) {
         char devKey[32];
         std::snprintf(devKey, sizeof(devKey), "5&%08X&0&%d", 0x1A2B0000u + k, k % 4);
-        std::string usb = Numbered("Usb", k);
+        std::string usb = rows::Instance(rows::kUsbClass, k);
         if (w.bProduct) {
             m.SetString(usb, "DriverDesc", rows::kProductDesc);
             m.SetString(usb, "DeviceKey", devKey);
             m.SetString(std::string(rows::kUsbEnum) + "\\" + devKey, "Device", "VRKUSB");
-            m.SetString(Numbered("Wdm", k), "MatchingDeviceId", rows::kHardwareId);
-            m.SetString(Numbered("WDMMODEM", k), "MatchingDeviceId", "MDM\\VID_0D5A&PID_0213");
-            m.SetString(Numbered("Modem", k), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
+            m.SetString(rows::Instance(rows::kWdmClass, k), "MatchingDeviceId", rows::kHardwareId);
+            m.SetString(rows::Instance(rows::kWdmModemClass, k), "MatchingDeviceId",
+                        "MDM\\VID_0D5A&PID_0213");
+            m.SetString(rows::Instance(rows::kModemClass, k), "MatchingDeviceId",
+                        "WDM_MODEM\\VKQ9901");
         } else {
             m.SetString(usb, "DriverDesc", "USB Composite Device");
             m.SetString(usb, "DeviceKey", devKey);
-            m.SetString(Numbered("Wdm", k), "MatchingDeviceId", "USB\\VID_046D&PID_C016");
-            m.SetString(Numbered("WDMMODEM", k), "MatchingDeviceId", "MDM\\VID_0572&PID_1300");
-            m.SetString(Numbered("Modem", k), "MatchingDeviceId", "WDM_MODEM\\OTHER01");
+            m.SetString(rows::Instance(rows::kWdmClass, k), "MatchingDeviceId",
+                        "USB\\VID_046D&PID_C016");
+            m.SetString(rows::Instance(rows::kWdmModemClass, k), "MatchingDeviceId",
+                        "MDM\\VID_0572&PID_1300");
+            m.SetString(rows::Instance(rows::kModemClass, k), "MatchingDeviceId",
+                        "WDM_MODEM\\OTHER01");
         }
     }
 }

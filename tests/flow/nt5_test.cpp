@@ -346,9 +346,7 @@ TEST(Nt5RemovalList, AFileUnlistedInAnEarlierPassIsCountedOnce)
     sim::Scope scope(m);
     Seed(m, w);
     m.allocFailAt = 1; // the first copy's .inf path, after its contents
-    PressYes(OS_NT5);
-    ASSERT_EQ(1u, m.boxes.size());
-    EXPECT_EQ(sjis::NotRemoved({}, 1), m.boxes[0].text);
+    EXPECT_EQ(sjis::NotRemoved({}, 1), PressAndRead(m, OS_NT5));
     int stayed = 0;
     for (int n = 0; n <= 139; ++n)
         stayed += m.FileExists(w.Oem(n, ".inf"));
