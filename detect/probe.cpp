@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include "../host/handles.h"
 #include "../runtime/rt.h"
 #include "match.h"
 #include "presence.h"
@@ -43,14 +44,12 @@ bool KeyValueMatches(HKEY hKey, const char* pszValueName, const fp::ExpectedText
 bool ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
                       char pszValue[kPathBufferSize], const char* pszDefault)
 {
-    HKEY hKey;
-    if (HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS) {
+    CKey key(pszKeyPath);
+    if (!key.IsOpen()) {
         RtCopyString(pszValue, kPathBufferSize, pszDefault);
         return false;
     }
-    bool bRead = QueryText(hKey, pszValueName, pszValue, pszDefault);
-    HostRegCloseKey(hKey);
-    return bRead;
+    return QueryText(key, pszValueName, pszValue, pszDefault);
 }
 
 InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char* pszFirstName,
@@ -58,21 +57,21 @@ InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char
                                 char pszKeyPath[kPathBufferSize], char pszFirst[kPathBufferSize],
                                 char pszSecond[kPathBufferSize])
 {
-    HKEY hKey;
-    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k) ||
-        HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS) {
+    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k)) {
         RtCopyString(pszFirst, kPathBufferSize, fp::ProbeDefault);
         return PROBE_NOT_READ;
     }
-    InstanceProbe r = PROBE_NOT_READ;
-    if (QueryText(hKey, pszFirstName, pszFirst, fp::ProbeDefault)) {
-        r = PROBE_NO_MATCH;
-        if (ValueMatches(pszFirst, e))
-            r = QueryText(hKey, pszSecondName, pszSecond, fp::ProbeDefault) ? PROBE_BOTH_READ
-                                                                            : PROBE_MATCH;
+    CKey key(pszKeyPath);
+    if (!key.IsOpen()) {
+        RtCopyString(pszFirst, kPathBufferSize, fp::ProbeDefault);
+        return PROBE_NOT_READ;
     }
-    HostRegCloseKey(hKey);
-    return r;
+    if (!QueryText(key, pszFirstName, pszFirst, fp::ProbeDefault))
+        return PROBE_NOT_READ;
+    if (!ValueMatches(pszFirst, e))
+        return PROBE_NO_MATCH;
+    return QueryText(key, pszSecondName, pszSecond, fp::ProbeDefault) ? PROBE_BOTH_READ
+                                                                      : PROBE_MATCH;
 }
 
 bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
