@@ -15,8 +15,8 @@ target_compile_options(kr_product_flags INTERFACE
     # Keep gcc from turning our own fill and copy loops back into calls to
     # memset and memcpy.
     -fno-tree-loop-distribute-patterns
-    # Data aligned as the ABI asks, not padded to cache lines: nothing here
-    # is hot enough for that to pay, and the padding is room on the floppy.
+    # Arrays aligned as the ABI asks and no further: gcc's default pads the
+    # tables and buffers to 32 bytes for vector loads no i486 makes.
     -malign-data=abi
     # Optimised once more as a whole when the exe is linked (see below); the
     # objects keep ordinary code too, which the test executables link.
