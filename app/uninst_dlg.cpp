@@ -16,7 +16,7 @@ CUninstallDlg::CUninstallDlg(CWnd* pParent)
 
 CUninstallDlg::CUninstallDlg(const Language& language, CWnd* pParent)
     : CDialog(CUninstallDlg::IDD, language.wLanguage, pParent), m_hIcon(NULL), m_nOsKind(OS_OTHER),
-      m_texts(language), m_pTexts(&m_texts), m_removal(m_installation), m_bWorking(false)
+      m_texts(language), m_pTexts(&m_texts), m_bWorking(false)
 {
     CWinApp* pApp = GetWinApp();
     if (pApp != NULL)

@@ -1,7 +1,7 @@
-// The confirmation dialog. It owns the run: the installation that detection
-// finds (detect/installation.h) and the removal that takes it apart
-// (remove/removal.h) live as long as the dialog does, and "はい" (OnOK,
-// uninst_dlg_flow.cpp) drives them.
+// The confirmation dialog. It owns the run: the plan that detection builds
+// (detect/plan.h) lives as long as the dialog does; "はい" (OnOK,
+// uninst_dlg_flow.cpp) has the removal (remove/removal.h) carry it out and
+// tells the outcome.
 #pragma once
 
 #include "../framework/framework.h"
@@ -17,32 +17,44 @@ public:
 
     explicit CUninstallDlg(CWnd* pParent = NULL);
 
-    HICON m_hIcon;                // icon group 128: caption, task bar, minimised window
-    OsKind m_nOsKind;             // fixed by OnInitDialog
-    TextTable m_texts;            // the run's language, from the ANSI code page at construction
-    const TextTable* m_pTexts;    // &m_texts
-    CInstallation m_installation; // what detection finds in this run
-    CRemoval m_removal;           // takes it apart, and keeps what it tried and left
-    bool m_bWorking;              // "はい" has started the work: a second IDOK does nothing
+    HICON m_hIcon;             // icon group 128: caption, task bar, minimised window
+    OsKind m_nOsKind;          // fixed by OnInitDialog
+    TextTable m_texts;         // the run's language, from the ANSI code page at construction
+    const TextTable* m_pTexts; // &m_texts
+    CRemovalPlan m_plan;       // what detection finds in this run, and what goes
+    bool m_bWorking;           // "はい" has started the work: a second IDOK does nothing
 
     // --- Framework overrides (uninst_dlg.cpp, uninst_dlg_flow.cpp).
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
 
-    // --- The "はい" flow (uninst_dlg_flow.cpp): one sequence per line of Windows.
-    DetectionVerdict DetectInstallation();
+    // --- The "はい" flow (uninst_dlg_flow.cpp). The work ends in one
+    // Outcome, which ShowOutcome tells the user; a run without the dialog
+    // can map the same value to its own answer.
+    enum Outcome {
+        OUTCOME_NOT_SERVED,      // a Windows the program does not serve: nothing done
+        OUTCOME_NOT_INSTALLED,   // nothing of the product there (M3)
+        OUTCOME_REMOVED,         // 2000/XP: every file gone (M1)
+        OUTCOME_REMOVED_RESTART, // 95/98/Me: everything gone, a restart needed (M2)
+        OUTCOME_LEFT_NT5,        // 2000/XP: some of it stays (M4)
+        OUTCOME_LEFT_WIN9X,      // 95/98/Me: some of it stays (M5)
+    };
     static bool IsInstalledVerdict(DetectionVerdict v);
-    // dwPressed is the moment of the press (HostBeginWork), which each box
-    // is handed.
-    void FinishOnWin9x(DetectionVerdict v, DWORD dwPressed);
-    void FinishOnNt5(DetectionVerdict v, DWORD dwPressed);
-    // The box that names what the removal left (M4, M5): pszFirst, the
-    // items of m_removal.m_leftovers, the count of the rest, pszLast, laid
-    // out as TextTable says.
-    void ShowLeftovers(const char* pszFirst, const char* pszLast, DWORD dwPressed);
-    // That text into pszText (cb bytes). False when it does not fit.
-    bool FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,
+    // Detects for the host's kind (DetectOnWin9x, DetectOnNt5), and when the
+    // product is there removes it; what is left goes to removal.
+    Outcome Uninstall(CRemoval& removal);
+    // The box of the outcome, and on 95/98/Me the restart it offers. dwPressed
+    // is the moment of the press (HostBeginWork), which each box is handed.
+    void ShowOutcome(Outcome outcome, const CLeftovers& left, DWORD dwPressed);
+    // The seam a run without the dialog takes over: a box shown and the
+    // button pressed, and the restart asked for.
+    int AskUser(const char* pszText, UINT uStyle, BoxPlace place, DWORD dwPressed);
+    void RequestRestart();
+    // The text that names what the removal left (M4, M5): pszFirst, the
+    // items of left, the count of the rest, pszLast, laid out as TextTable
+    // says, into pszText (cb bytes). False when it does not fit.
+    bool FormatLeftovers(char* pszText, unsigned cb, const CLeftovers& left, const char* pszFirst,
                          const char* pszLast) const;
 
 protected:

@@ -48,94 +48,90 @@ void CUninstallDlg::OnOK()
     // The moment of the press goes to every box: each waits until the input
     // that began with it has stopped.
     DWORD dwPressed = HostBeginWork(m_hWnd);
-    DetectionVerdict v = DetectInstallation();
-    if (m_nOsKind == OS_WIN9X)
-        FinishOnWin9x(v, dwPressed);
-    else if (m_nOsKind == OS_NT5)
-        FinishOnNt5(v, dwPressed);
-    // On any other Windows the verdict is always 0: the dialog just closes.
+    CRemoval removal;
+    const Outcome outcome = Uninstall(removal);
+    ShowOutcome(outcome, removal.Leftovers(), dwPressed);
     CDialog::OnOK();
-}
-
-DetectionVerdict CUninstallDlg::DetectInstallation()
-{
-    switch (m_nOsKind) {
-    case OS_WIN9X:
-        return m_installation.DetectOnWin9x();
-    case OS_NT5:
-        // The first of the removal's passes over the OEM copies.
-        return m_removal.DetectPassOnNt5();
-    default:
-        return 0;
-    }
 }
 
 bool CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
 {
-    // The removal's rule for 2000/XP; its rule for 95/98/Me
-    // (ProductRemainsOnWin9x) looks further than the verdict.
-    return CRemoval::ProductRemainsOnNt5(v);
+    // Every verdict but 0 is something of the product on the machine; on
+    // 95/98/Me the plan looks further than the verdict (IsProductThere).
+    return v != 0;
 }
 
-void CUninstallDlg::FinishOnWin9x(DetectionVerdict v, DWORD dwPressed)
+CUninstallDlg::Outcome CUninstallDlg::Uninstall(CRemoval& removal)
 {
-    // Not only what detection takes for an installation: an INF file left
-    // behind would set the adapter up again the next time it is plugged in,
-    // so whatever of the product is left counts, and a second run after a
-    // partial removal finishes it.
-    if (!m_removal.ProductRemainsOnWin9x(v)) {
-        HostMessageBox(m_hWnd, m_pTexts->pszNotInstalled, m_pTexts->pszCaption, MB_OK, dwPressed,
-                       BOX_OVER_DIALOG);
-        return;
+    // Detection for the host's kind builds the plan, which then says
+    // whether anything of the product is there.
+    if (m_nOsKind == OS_WIN9X) {
+        m_plan.DetectOnWin9x();
+        if (!m_plan.IsProductThere())
+            return OUTCOME_NOT_INSTALLED;
+        removal.RemoveOnWin9x(m_plan);
+        return removal.Leftovers().Count() != 0 ? OUTCOME_LEFT_WIN9X : OUTCOME_REMOVED_RESTART;
     }
-    m_removal.RemoveOnWin9x();
-    // "Removed" is said only of what is gone: each file and key the removal
-    // tried is looked at again first.
-    m_removal.LookAgainOnWin9x();
-    // The boxes that tell what was done stand alone on the screen: the
-    // confirmation is closed first.
-    if (m_removal.m_leftovers.Count() != 0) {
-        // What is left keeps the adapter set up; a restart now would bring
-        // it back, so none is offered until the user has dealt with it.
-        ShowLeftovers(m_pTexts->pszPartlyRemoved, m_pTexts->pszPartlyRemovedAdvice, dwPressed);
-        return;
+    if (m_nOsKind == OS_NT5) {
+        if (!IsInstalledVerdict(m_plan.DetectOnNt5()))
+            return OUTCOME_NOT_INSTALLED;
+        removal.RemoveOnNt5(m_plan);
+        return removal.Leftovers().Count() != 0 ? OUTCOME_LEFT_NT5 : OUTCOME_REMOVED;
     }
-    if (HostMessageBox(m_hWnd, m_pTexts->pszRemovedRestart, m_pTexts->pszCaption,
-                       MB_OKCANCEL | MB_ICONWARNING, dwPressed, BOX_ALONE) == IDOK)
-        HostRequestRestart(EWX_REBOOT);
+    // On any other Windows the verdict is always 0: the dialog just closes.
+    return OUTCOME_NOT_SERVED;
 }
 
-void CUninstallDlg::FinishOnNt5(DetectionVerdict v, DWORD dwPressed)
+void CUninstallDlg::ShowOutcome(Outcome outcome, const CLeftovers& left, DWORD dwPressed)
 {
-    if (!IsInstalledVerdict(v)) {
-        HostMessageBox(m_hWnd, m_pTexts->pszNotInstalled, m_pTexts->pszCaption, MB_OK, dwPressed,
-                       BOX_OVER_DIALOG);
+    const TextTable& t = *m_pTexts;
+    // M3 stands over the dialog; the boxes that tell what was done stand
+    // alone on the screen, the confirmation closed first.
+    switch (outcome) {
+    case OUTCOME_NOT_SERVED:
         return;
+    case OUTCOME_NOT_INSTALLED:
+        AskUser(t.pszNotInstalled, MB_OK, BOX_OVER_DIALOG, dwPressed);
+        return;
+    case OUTCOME_REMOVED:
+        AskUser(t.pszRemoved, MB_OK | MB_ICONWARNING, BOX_ALONE, dwPressed);
+        return;
+    case OUTCOME_REMOVED_RESTART:
+        if (AskUser(t.pszRemovedRestart, MB_OKCANCEL | MB_ICONWARNING, BOX_ALONE, dwPressed) ==
+            IDOK)
+            RequestRestart();
+        return;
+    default:
+        break;
     }
-    m_removal.RemoveOnNt5();
-    if (m_removal.m_leftovers.Count() != 0)
-        ShowLeftovers(m_pTexts->pszNotRemoved, m_pTexts->pszNotRemovedAdvice, dwPressed);
-    else
-        HostMessageBox(m_hWnd, m_pTexts->pszRemoved, m_pTexts->pszCaption, MB_OK | MB_ICONWARNING,
-                       dwPressed, BOX_ALONE);
-}
-
-void CUninstallDlg::ShowLeftovers(const char* pszFirst, const char* pszLast, DWORD dwPressed)
-{
+    // What is left keeps the adapter set up; a restart now would bring it
+    // back, so none is offered until the user has dealt with it.
+    const bool bNt5 = outcome == OUTCOME_LEFT_NT5;
+    const char* pszFirst = bNt5 ? t.pszNotRemoved : t.pszPartlyRemoved;
     char szText[kOutcomeTextSize];
-    if (!FormatLeftovers(szText, sizeof(szText), pszFirst, pszLast))
+    if (!FormatLeftovers(szText, sizeof(szText), left, pszFirst,
+                         bNt5 ? t.pszNotRemovedAdvice : t.pszPartlyRemovedAdvice))
         RtCopyString(szText, sizeof(szText), pszFirst);
-    HostMessageBox(m_hWnd, szText, m_pTexts->pszCaption, MB_OK | MB_ICONSTOP, dwPressed, BOX_ALONE);
+    AskUser(szText, MB_OK | MB_ICONSTOP, BOX_ALONE, dwPressed);
 }
 
-bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb, const char* pszFirst,
-                                    const char* pszLast) const
+int CUninstallDlg::AskUser(const char* pszText, UINT uStyle, BoxPlace place, DWORD dwPressed)
+{
+    return HostMessageBox(m_hWnd, pszText, m_pTexts->pszCaption, uStyle, dwPressed, place);
+}
+
+void CUninstallDlg::RequestRestart()
+{
+    HostRequestRestart(EWX_REBOOT);
+}
+
+bool CUninstallDlg::FormatLeftovers(char* pszText, unsigned cb, const CLeftovers& left,
+                                    const char* pszFirst, const char* pszLast) const
 {
     // The first lines name what is left, in the order it was tried, each on
     // a line of its own behind the item mark; the rest is counted, so that
     // the box stays within the screen. Blank lines set the items apart from
     // the header and the advice.
-    const CLeftovers& left = m_removal.m_leftovers;
     LineJoiner text(pszText, cb);
     text.Add(pszFirst);
     text.Add("");

@@ -4,7 +4,13 @@
 add_library(kr_product_flags INTERFACE)
 target_compile_definitions(kr_product_flags INTERFACE WINVER=0x0400 _WIN32_WINNT=0x0400 STRICT)
 target_compile_options(kr_product_flags INTERFACE
-    -Os -march=i486 -mtune=generic
+    # -Oz trades a little speed for size where -Os does not; the frame
+    # pointer is a register more (-Oz keeps it on this target); and a
+    # function called once is left a call: inlined into its caller, a long
+    # one makes the caller's frame and register saves bigger than the call
+    # it saves. Together they take some 800 bytes off the code.
+    -Oz -fomit-frame-pointer -fno-inline-functions-called-once
+    -march=i486 -mtune=generic
     # A warning stops the build: none is accepted into the product.
     -Wall -Wextra -Werror
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit
@@ -15,8 +21,8 @@ target_compile_options(kr_product_flags INTERFACE
     # Keep gcc from turning our own fill and copy loops back into calls to
     # memset and memcpy.
     -fno-tree-loop-distribute-patterns
-    # Data aligned as the ABI asks, not padded to cache lines: nothing here
-    # is hot enough for that to pay, and the padding is room on the floppy.
+    # Arrays aligned as the ABI asks and no further: gcc's default pads the
+    # tables and buffers to 32 bytes for vector loads no i486 makes.
     -malign-data=abi
     # Optimised once more as a whole when the exe is linked (see below); the
     # objects keep ordinary code too, which the test executables link.
@@ -39,6 +45,7 @@ function(kr_link_product_exe target)
         -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
         # The whole program at once: code of one room inlined into another,
         # and what no path reaches dropped, for the oldest PCs' floppies.
-        -flto -Os -march=i486 -mtune=generic -malign-data=abi)
+        -flto -Oz -fomit-frame-pointer -fno-inline-functions-called-once -march=i486
+        -mtune=generic -malign-data=abi)
     target_link_libraries(${target} PRIVATE kernel32 user32 advapi32 gcc)
 endfunction()

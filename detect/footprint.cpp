@@ -15,6 +15,9 @@ const char K7_UsbModemEnum[] = "ENUM\\USBMODEM\\VID_0D5A&PID_0213";
 const char K8_WdmModemEnum[] = "ENUM\\WDM_MODEM\\VKQ9901";
 const char K9_MapsysService[] = "System\\CurrentControlSet\\Services\\mapsys";
 
+const char* const ClassRows[] = {K1_UsbClass, K2_WdmClass, K3_WdmModemClass, K4_ModemClass};
+static_assert(sizeof(ClassRows) / sizeof(ClassRows[0]) == kClassRows, "one entry per class row");
+
 const char V_DriverDesc[] = "DriverDesc";
 const char V_DeviceKey[] = "DeviceKey";
 const char V_Device[] = "Device";
@@ -58,15 +61,6 @@ const FileRow FileRows[] = {
 static_assert(sizeof(FileRows) / sizeof(FileRows[0]) == kFileRows, "one entry per file row");
 
 const FileRow& F1_ModemInf = FileRows[ROW_F1_MODEM_INF];
-const FileRow& F2_ModemPnf = FileRows[ROW_F2_MODEM_PNF];
-const FileRow& F3_UsbInf = FileRows[ROW_F3_USB_INF];
-const FileRow& F4_UsbInfCopy = FileRows[ROW_F4_USB_INF_COPY];
-const FileRow& F4_UsbInfCopyAsProbed = FileRows[ROW_F4_USB_INF_COPY_AS_PROBED];
-const FileRow& F5_ModemInfCopy = FileRows[ROW_F5_MODEM_INF_COPY];
-const FileRow& F6_SharedSerialDriver = FileRows[ROW_F6_SHARED_SERIAL_DRIVER];
-const FileRow& F7_SharedSerialLibrary = FileRows[ROW_F7_SHARED_SERIAL_LIBRARY];
-const FileRow& F8_SharedMapperDriver = FileRows[ROW_F8_SHARED_MAPPER_DRIVER];
-const FileRow& F9_SharedPortDriver = FileRows[ROW_F9_SHARED_PORT_DRIVER];
 
 // The enumerators K6 and K7 (VxD), K6 and K8 (WDM), then the shared
 // stack's service.

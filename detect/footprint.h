@@ -26,6 +26,17 @@ extern const char K7_UsbModemEnum[];  // the modem the VxD stack enumerates
 extern const char K8_WdmModemEnum[];  // the modem the WDM driver enumerates
 extern const char K9_MapsysService[]; // a service key of the shared VxD stack
 
+// The device classes whose instances the removal deletes, K1 to K4, by
+// index: what a plan's instance item names.
+enum ClassRowIndex {
+    ROW_K1_USB_CLASS,
+    ROW_K2_WDM_CLASS,
+    ROW_K3_WDM_MODEM_CLASS,
+    ROW_K4_MODEM_CLASS,
+    kClassRows
+};
+extern const char* const ClassRows[kClassRows];
+
 // --- Value names.
 extern const char V_DriverDesc[];
 extern const char V_DeviceKey[];
@@ -101,18 +112,9 @@ extern const FileRow FileRows[kFileRows];
 
 extern const char InfDir[]; // "\inf"
 
-extern const FileRow& F1_ModemInf;   // W\inf\mdmvrk2u.inf
-extern const FileRow& F2_ModemPnf;   // W\inf\mdmvrk2u.pnf
-extern const FileRow& F3_UsbInf;     // W\inf\vrkhpusb.inf
-extern const FileRow& F4_UsbInfCopy; // W\inf\Other\vorlekvrkhpusb.inf
-// The same file as detection has always looked for it, in "\inf\other":
-// Windows 95/98/Me compare folder names without case.
-extern const FileRow& F4_UsbInfCopyAsProbed;  // W\inf\other\vorlekvrkhpusb.inf
-extern const FileRow& F5_ModemInfCopy;        // W\inf\Other\vorlekMdmvrk2u.inf
-extern const FileRow& F6_SharedSerialDriver;  // S\sysfser.sys
-extern const FileRow& F7_SharedSerialLibrary; // S\sysfser.dll
-extern const FileRow& F8_SharedMapperDriver;  // S\sysfmapr.sys
-extern const FileRow& F9_SharedPortDriver;    // S\sysfport.vxd
+// The modem INF, which alone marks an installation whose registry entries
+// are gone.
+extern const FileRow& F1_ModemInf; // W\inf\mdmvrk2u.inf
 
 // --- Keys the removal deletes whole (K6 to K9), with their groups, in
 // KeyRows; the removal names each by its text's address.
@@ -150,7 +152,6 @@ struct FamilyMember {
 };
 const int kFamilySize = 5;
 extern const FamilyMember Family[kFamilySize]; // [0] is the product itself
-const unsigned char kProductFamilyBit = 0x01;
 
 // What a failed registry probe leaves in the caller's buffer.
 extern const char ProbeDefault[]; // "NO"

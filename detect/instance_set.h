@@ -1,6 +1,6 @@
-// A set of device-class instance numbers, 0 to 255: which instances of a
-// class detection found naming the product, so that removal deletes those
-// without probing the whole class again.
+// A set of device-class instance numbers, 0 to 255: the instances of a
+// class that are listed there, and those detection found naming the
+// product, so that removal deletes those without probing the class again.
 #pragma once
 
 #include "footprint.h"
@@ -14,6 +14,12 @@ public:
     {
         for (unsigned i = 0; i < kBytes; ++i)
             m_abBits[i] = 0;
+    }
+    // Every number from the first instance to the last.
+    void Fill()
+    {
+        for (unsigned i = 0; i < kBytes; ++i)
+            m_abBits[i] = 0xFF;
     }
     void Add(int k) { m_abBits[Index(k)] |= Bit(k); }
     bool Has(int k) const { return (m_abBits[Index(k)] & Bit(k)) != 0; }

@@ -1,14 +1,10 @@
 #include "presence.h"
 
-#include "../host/host.h"
+#include "../host/handles.h"
 
 bool KeyPresent(const char* pszKeyPath)
 {
-    HKEY hKey;
-    LONG rc = HostRegOpenKey(pszKeyPath, &hKey);
-    if (rc == ERROR_SUCCESS)
-        HostRegCloseKey(hKey);
-    return rc != ERROR_FILE_NOT_FOUND;
+    return CKey(pszKeyPath).Result() != ERROR_FILE_NOT_FOUND;
 }
 
 FileLook LookAtFile(const char* pszPath, DWORD* pdwAttributes)

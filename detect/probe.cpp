@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include "../host/handles.h"
 #include "../runtime/rt.h"
 #include "match.h"
 #include "presence.h"
@@ -43,14 +44,12 @@ bool KeyValueMatches(HKEY hKey, const char* pszValueName, const fp::ExpectedText
 bool ReadMachineValue(const char* pszKeyPath, const char* pszValueName,
                       char pszValue[kPathBufferSize], const char* pszDefault)
 {
-    HKEY hKey;
-    if (HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS) {
+    CKey key(pszKeyPath);
+    if (!key.IsOpen()) {
         RtCopyString(pszValue, kPathBufferSize, pszDefault);
         return false;
     }
-    bool bRead = QueryText(hKey, pszValueName, pszValue, pszDefault);
-    HostRegCloseKey(hKey);
-    return bRead;
+    return QueryText(key, pszValueName, pszValue, pszDefault);
 }
 
 InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char* pszFirstName,
@@ -58,21 +57,21 @@ InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char
                                 char pszKeyPath[kPathBufferSize], char pszFirst[kPathBufferSize],
                                 char pszSecond[kPathBufferSize])
 {
-    HKEY hKey;
-    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k) ||
-        HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS) {
+    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k)) {
         RtCopyString(pszFirst, kPathBufferSize, fp::ProbeDefault);
         return PROBE_NOT_READ;
     }
-    InstanceProbe r = PROBE_NOT_READ;
-    if (QueryText(hKey, pszFirstName, pszFirst, fp::ProbeDefault)) {
-        r = PROBE_NO_MATCH;
-        if (ValueMatches(pszFirst, e))
-            r = QueryText(hKey, pszSecondName, pszSecond, fp::ProbeDefault) ? PROBE_BOTH_READ
-                                                                            : PROBE_MATCH;
+    CKey key(pszKeyPath);
+    if (!key.IsOpen()) {
+        RtCopyString(pszFirst, kPathBufferSize, fp::ProbeDefault);
+        return PROBE_NOT_READ;
     }
-    HostRegCloseKey(hKey);
-    return r;
+    if (!QueryText(key, pszFirstName, pszFirst, fp::ProbeDefault))
+        return PROBE_NOT_READ;
+    if (!ValueMatches(pszFirst, e))
+        return PROBE_NO_MATCH;
+    return QueryText(key, pszSecondName, pszSecond, fp::ProbeDefault) ? PROBE_BOTH_READ
+                                                                      : PROBE_MATCH;
 }
 
 bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszValueName,
@@ -85,50 +84,10 @@ bool ProbeClassInstance(const char* pszClassKeyFormat, int k, const char* pszVal
     return ReadMachineValue(pszKeyPath, pszValueName, pszValue, fp::ProbeDefault);
 }
 
-bool ClassKeyPresent(const char* pszClassKeyFormat)
-{
-    // The row with an empty instance names the class key and a backslash.
-    char szClassKey[kPathBufferSize];
-    int cch = RtFormat(szClassKey, sizeof(szClassKey), pszClassKeyFormat, "");
-    if (cch <= 0)
-        return true; // cannot tell: the scan looks at every instance
-    if (szClassKey[cch - 1] == '\\')
-        szClassKey[cch - 1] = '\0';
-    return KeyPresent(szClassKey);
-}
-
 bool InstanceMatches(const char* pszClassKeyFormat, int k, const char* pszValueName,
                      const fp::ExpectedText& e, char pszKeyPath[kPathBufferSize])
 {
     char szValue[kPathBufferSize];
     return ProbeClassInstance(pszClassKeyFormat, k, pszValueName, pszKeyPath, szValue) &&
            ValueMatches(szValue, e);
-}
-
-InstanceLook TestClassInstance(const char* pszClassKeyFormat, int k, InstanceTest test,
-                               char pszKeyPath[kPathBufferSize])
-{
-    HKEY hKey;
-    if (!PrintInstanceKey(pszKeyPath, pszClassKeyFormat, k) ||
-        HostRegOpenKey(pszKeyPath, &hKey) != ERROR_SUCCESS)
-        return INSTANCE_NOT_OPENED;
-    const bool bProducts = test(hKey);
-    HostRegCloseKey(hKey);
-    return bProducts ? INSTANCE_PRODUCTS : INSTANCE_OTHER;
-}
-
-bool IsVxdStackModem(HKEY hKey)
-{
-    return KeyValueMatches(hKey, fp::V_PortDriver, fp::A5_VxdPortDriver) &&
-           KeyValueMatches(hKey, fp::V_InfPath, fp::A6_ModemInf);
-}
-
-bool IsWdmModem(HKEY hKey)
-{
-    return KeyValueMatches(hKey, fp::V_MatchingDeviceId, fp::A4_WdmModemHardwareId);
-}
-
-bool IsProductsModem(HKEY hKey)
-{
-    return IsVxdStackModem(hKey) || IsWdmModem(hKey);
 }

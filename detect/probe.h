@@ -1,8 +1,8 @@
 // The registry probe: reading a value of a key under HKEY_LOCAL_MACHINE as
 // text, and the numbered instances of a device class. Every class scan
-// (detection, the test for what is left, removal) visits k = 0..255 through
-// these, by number rather than by enumeration, so gaps and deletions do not
-// disturb it. They keep nothing between calls.
+// (detection, the test for what is left, removal) visits the numbers its
+// listing of the class gives (class_list.h) through these, addressed by
+// number, so deletions do not disturb it. They keep nothing between calls.
 #pragma once
 
 #include <windows.h>
@@ -47,31 +47,3 @@ InstanceProbe ProbeInstanceThen(const char* pszClassKeyFormat, int k, const char
                                 const fp::ExpectedText& e, const char* pszSecondName,
                                 char pszKeyPath[kPathBufferSize], char pszFirst[kPathBufferSize],
                                 char pszSecond[kPathBufferSize]);
-
-// False when the key of the device class itself (the row's path above its
-// instance) is not there: then none of its instances is, and a scan need not
-// probe them. One open, closed at once.
-bool ClassKeyPresent(const char* pszClassKeyFormat);
-
-// What a test of one instance of a device class found.
-enum InstanceLook {
-    INSTANCE_NOT_OPENED, // its key could not be opened (or named): not there, or denied
-    INSTANCE_OTHER,      // opened; the test says it is not the product's
-    INSTANCE_PRODUCTS,   // opened; the test says it is the product's
-};
-// A test of an instance's open key: several values read in the one open.
-typedef bool (*InstanceTest)(HKEY hKey);
-
-// Opens instance k of a device class, its path left in pszKeyPath, and
-// applies test to it; the key is closed again.
-InstanceLook TestClassInstance(const char* pszClassKeyFormat, int k, InstanceTest test,
-                               char pszKeyPath[kPathBufferSize]);
-
-// The product's instances of the modem class (K4). The VxD stack's modem:
-// it runs on the shared port driver and came from the product's INF (a
-// sibling's modem has the same port driver and its own INF), InfPath read
-// only after PortDriver matched. The WDM modem: its hardware id.
-bool IsVxdStackModem(HKEY hKey);
-bool IsWdmModem(HKEY hKey);
-// Either of the two.
-bool IsProductsModem(HKEY hKey);

@@ -79,6 +79,30 @@ LONG HostRegQueryValue(HKEY hKey, const char* name, BYTE* buf, DWORD* pcb);
 
 void HostRegCloseKey(HKEY hKey);
 
+// Listing the sub-keys of a key: what is there, asked once, instead of
+// opening every name that could be there.
+//
+// Opens path to list its sub-keys and count them (KEY_QUERY_VALUE |
+// KEY_ENUMERATE_SUB_KEYS). Answers as HostRegOpenKey: 0 and a handle the
+// caller gives back with HostRegCloseKey; 2 for a missing key, 5 for no
+// access, and then *phKey holds no handle to close.
+LONG HostRegOpenKeyToList(const char* path, HKEY* phKey);
+
+// How many sub-keys the key opened by HostRegOpenKeyToList holds
+// (RegQueryInfoKeyA, which Windows 95 has), into *pcSubKeys. Returns 0 when
+// the system gave the count; otherwise its error code, and *pcSubKeys is 0.
+LONG HostRegCountSubKeys(HKEY hKey, DWORD* pcSubKeys);
+
+// The name of the sub-key at index (from 0) of a key opened by
+// HostRegOpenKeyToList (RegEnumKeyExA), into name, a buffer of
+// kPathBufferSize bytes. Returns 0 with the name and its zero in the buffer;
+// 259 (ERROR_NO_MORE_ITEMS) when index is past the last sub-key; another
+// code (234 for a name that does not fit) when this index gives no name. The
+// registry lists the sub-keys in an order of its own, which a deletion
+// changes: a caller that deletes lists again. A name may be listed that does
+// not open again (Wine lists characters outside the ANSI code page as '?').
+LONG HostRegEnumSubKey(HKEY hKey, DWORD index, char name[kPathBufferSize]);
+
 // Deletes the key at path (shorter than MAX_PATH) together with every key
 // below it, on every line of Windows, holding a bounded number of keys open
 // (3, and 8 more on a path longer than one call can name). A key below that

@@ -1,58 +1,40 @@
-// What one run deletes: on Windows 95/98/Me each flavour of the installation
-// that detection saw, after the census of sibling adapters, with a log of
-// every file and key it tried; on Windows 2000/XP the files of the removal
-// list. It takes apart what detection found, and knows no window.
+// Carrying out a removal plan (detect/plan.h): each item deleted once, in
+// the plan's order, then looked at again; what is still there is what is
+// left, for the outcome to name. It decides nothing about what is the
+// product's, and knows no window.
 #pragma once
 
-#include "../detect/installation.h"
-#include "deletion_log.h"
+#include "../detect/plan.h"
 #include "leftovers.h"
 
 class CRemoval
 {
 public:
-    explicit CRemoval(CInstallation& installation) : m_installation(installation) {}
+    CRemoval() {}
 
-    CInstallation& m_installation; // what detection found, which this takes apart
-    CDeletionLog m_deletions;      // what the 95/98/Me removal tried to delete
-    CLeftovers m_leftovers;        // what the removal found still there afterwards
-    // The modem class instances a removal sequence's scan could not open:
-    // the other sequence's scan passes them by.
-    CInstanceSet m_modemUnopened;
+    // --- Windows 95/98/Me (removal_win9x.cpp): deletes each item of the
+    // plan, a file or a key with everything below it, whatever the step
+    // before did (one already gone, or that cannot be deleted, is passed
+    // over), then looks at each again; nothing is reported from here.
+    void RemoveOnWin9x(const CRemovalPlan& plan);
 
-    // --- Before anything is deleted (removal.cpp): whether the product is
-    // there, on each line of Windows, given the first detection's verdict.
-    // On 95/98/Me: what detection found (any verdict but 0, or a class
-    // instance of the product), or any of its own files and keys
-    // (fp::kOwnRows), or the shared VxD stack when no sibling needs it, or a
-    // modem class instance of the product.
-    bool ProductRemainsOnWin9x(DetectionVerdict v);
-    // On 2000/XP: the first pass listed a file.
-    static bool ProductRemainsOnNt5(DetectionVerdict v);
-    // The census of adapters that share the VxD stack: true when a sibling
-    // of the product has an instance in the USB class.
-    bool HasSiblingAdapters();
+    // --- Windows 2000/XP (removal_nt5.cpp): deletes the files of each page
+    // of the plan in slot order, and looks at each again after its page,
+    // the current page first, then each next page the plan gives.
+    void RemoveOnNt5(CRemovalPlan& plan);
 
-    // --- Windows 95/98/Me (removal_win9x.cpp). Every deletion is noted in
-    // m_deletions; nothing is reported from here.
-    // Both removal sequences, the flavour detection saw first.
-    void RemoveOnWin9x();
-    void RemoveWdmFlavour(const char* pszWindowsDir);
-    void RemoveVxdFlavour(const char* pszWindowsDir);
-    // Looks at each file and key the removal tried again; what is still
-    // there goes to m_leftovers.
-    void LookAgainOnWin9x() { m_deletions.LookAgain(m_leftovers); }
-
-    // --- Windows 2000/XP (removal_nt5.cpp), in passes. One detection pass
-    // (CInstallation::DetectOnNt5) on an emptied removal list: the dialog's
-    // detection is the first.
-    DetectionVerdict DetectPassOnNt5();
-    // Deletes the files the last pass listed, and every listed file still
-    // there after its pass goes to m_leftovers; then the next pass, while
-    // the last one filled every slot.
-    void RemoveOnNt5();
+    // What the removal found still there afterwards.
+    const CLeftovers& Leftovers() const { return m_leftovers; }
 
 private:
     CRemoval(const CRemoval&);
     CRemoval& operator=(const CRemoval&);
+
+    // One bit per item of a plan: the item was there before its deletion,
+    // as far as the run knows (a key whose deletion answered 2 never was).
+    typedef unsigned char ItemBits[(CRemovalPlan::kMaxItems + 7) / 8];
+    void DeleteItems(const CRemovalPlan& plan, ItemBits& existed);
+    void LookAgainOnWin9x(const CRemovalPlan& plan, const ItemBits& existed);
+
+    CLeftovers m_leftovers;
 };

@@ -1,12 +1,7 @@
-// Removal on Windows 2000 and later NT 5.x, in passes: a detection pass
-// fills the removal list, whose files are deleted in slot order and looked
-// at again. The list has 260 slots and each matching OEM copy takes two, so
-// a machine with more copies than fit is cleared in several: when detection
-// stopped at a full list, the list is emptied, and the next pass goes on from
-// the OEM number after the last one listed, until a pass has scanned them
-// all and the product's own INF files. Each file is listed, deleted and
-// looked at once in a run, so the passes are at most two, however many
-// deletions fail. Every pass is started here, the first one too.
+// Removal on Windows 2000 and later NT 5.x, page by page: the files of a
+// page of the plan are deleted in slot order and looked at again, then the
+// plan gives the next page, until it has given the last. Each file is
+// listed, deleted and looked at once in a run.
 #include "removal.h"
 
 #include "../detect/presence.h"
@@ -39,21 +34,10 @@ void NoteListedFilesLeft(const CRemovalList& list, CLeftovers& left)
 
 } // namespace
 
-DetectionVerdict CRemoval::DetectPassOnNt5()
+void CRemoval::RemoveOnNt5(CRemovalPlan& plan)
 {
-    // Each pass starts on an empty list: what it holds, this pass found.
-    m_installation.m_removalList.Clear();
-    return m_installation.DetectOnNt5();
-}
-
-void CRemoval::RemoveOnNt5()
-{
-    const CRemovalList& list = m_installation.m_removalList;
-    for (;;) {
-        DeleteListedFiles(list);
-        NoteListedFilesLeft(list, m_leftovers);
-        if (m_installation.m_nNextOem == kOemScanDone)
-            return;
-        DetectPassOnNt5();
-    }
+    do {
+        DeleteListedFiles(plan.Page());
+        NoteListedFilesLeft(plan.Page(), m_leftovers);
+    } while (plan.NextPageOnNt5());
 }

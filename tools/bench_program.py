@@ -8,7 +8,9 @@ else: the program's own time is the difference, and the ratio says how much
 of the wait is the program's. Five pairs on each machine, each run in a
 fresh prefix. Then the registry calls of one run on the Windows 98 machine,
 counted from outside: the relay trace of the program's thread, the calls
-made from the exe's own code. Figures only: it fails (exit status 1) when a
+made from the exe's own code; with --calls-only, one such run for each of
+16, 64, 256 and 1024 instances a class, each beside the floor derived for
+its machine (calls_floor). Figures only: it fails (exit status 1) when a
 run does not reach the box its machine must give, in the way it must, or
 the machine image did not take, never on a time or a count.
 
@@ -48,11 +50,11 @@ CLASS = r"System\CurrentControlSet\Services\Class"
 USB_ENUM = r"ENUM\USB\VID_0D5A&PID_0213"
 
 
-def win98_machine():
-    """Every instance of the USB, WDM, WDM modem and modem classes the
-    product's, as the benchmark's simulated Windows 98 machine has them: a
-    USB instance on the VxD stack, and the WDM driver's three, with the INF
-    files detection looks for."""
+def win98_machine(instances=INSTANCES):
+    """instances instances (numbered from 0000 on) in each of the USB, WDM,
+    WDM modem and modem classes, every one the product's, as the benchmark's
+    simulated Windows 98 machine has them: a USB instance on the VxD stack,
+    and the WDM driver's three, with the INF files detection looks for."""
     m = Machine()
     m.sets.add("product")
 
@@ -63,7 +65,7 @@ def win98_machine():
         for name, value in values:
             m.reg_lines.append(f'"{name}"="{value}"')
 
-    for k in range(INSTANCES):
+    for k in range(instances):
         dev = f"5&{0x1A2B0000 + k:08X}&0&{k % 4}"
         key(f"{CLASS}\\Usb\\{k:04d}",
             [("DriverDesc", "KR420-BDX USB Port Adapter"), ("DeviceKey", dev)])
@@ -93,8 +95,8 @@ def win2000_machine(oem_dir):
 
 # The registry calls the program makes, under both names a call can be
 # traced by: Wine's advapi32 forwards most of them to kernelbase.
-REG_FUNCTIONS = ["RegOpenKeyExA", "RegQueryValueExA", "RegEnumKeyExA", "RegDeleteKeyA",
-                 "RegCloseKey"]
+REG_FUNCTIONS = ["RegOpenKeyExA", "RegQueryValueExA", "RegQueryInfoKeyA", "RegEnumKeyExA",
+                 "RegDeleteKeyA", "RegCloseKey"]
 REG_RELAY = [f"{dll}.{name}" for dll in ("advapi32", "kernelbase") for name in REG_FUNCTIONS]
 # The calls that name a key by a path, below the key of their first argument.
 PATH_CALLS = ("RegOpenKeyExA", "RegDeleteKeyA")
@@ -296,6 +298,70 @@ def print_calls(bench, opts):
           "class instance")
 
 
+# The machines of the calls against their floor: instances in each class.
+CALLS_AT = (16, 64, 256, 1024)
+CLASSES = 4
+NUMBERS = 256  # the instance numbers 0000 to 0255, all a scan visits
+
+
+def calls_floor(n):
+    """The fewest registry calls a program needs on win98_machine(n) to make
+    the decisions this one makes, with the calls it has: each class known
+    (listed: open, count, a name each, close; or, holding more sub-keys than
+    the numbers, probed, the opens being those of the instances); each
+    visited instance opened, the values its test needs read (USB: DriverDesc
+    and DeviceKey; one device's Device; WDM, WDM modem and modem: the
+    MatchingDeviceId), closed and deleted; K6 deleted with a device key per
+    instance, which Wine refuses whole (each child listed and deleted, the
+    top deleted, and opened to be listed and closed: 2n + 2; Windows 98
+    itself would take the tree in one call); K7, K8 and K9 asked once each
+    (not there); then the look again:
+    each class listed (what is left of it; more than the numbers: each
+    deleted instance opened) and K6 opened once."""
+    v = min(n, NUMBERS)
+    know = n + 3 if n <= NUMBERS else 0
+    read = v * (4 + 3 + 3 + 3) + 3
+    delete = CLASSES * v
+    k6 = 2 * n + 2
+    absent = 3
+    left = n - v
+    look = CLASSES * (left + 3 if left <= NUMBERS else v) + 1
+    return CLASSES * know + read + delete + k6 + absent + look
+
+
+def missing_numbers(calls, n):
+    """The class instance keys the run opened that the machine does not hold."""
+    missing = []
+    for name, args in calls:
+        if name == "RegOpenKeyExA" and args[0][0] == HKLM and args[1][1] is not None:
+            key = args[1][1].decode("cp932", "replace")
+            if CLASS_INSTANCE.match(key.lower()) and int(key[-4:]) >= n:
+                missing.append(key)
+    return missing
+
+
+def print_calls_against_floor(opts):
+    """One traced run on the Windows 98 machine with N instances a class
+    for each N of CALLS_AT: its registry calls beside the floor derived for
+    it, the ratio, and the opens of numbers that are not there."""
+    print("\nRegistry calls of one run on Windows 98 with N instances in each of Usb, Wdm, "
+          "WDMMODEM and Modem, all the product's, against the floor derived for each "
+          "(tools/bench_program.py calls_floor):")
+    worst = 0.0
+    for n in CALLS_AT:
+        bench = Bench(f"Windows 98, {n} instances a class", "win98", win98_machine(n), "M2",
+                      "cancel")
+        calls = one_run(bench, opts, f"calls-{n}", opts.exe, trace=True).calls
+        by_function = collections.Counter(name for name, _ in calls)
+        total, floor = sum(by_function.values()), calls_floor(n)
+        worst = max(worst, total / floor)
+        missing = missing_numbers(calls, n)
+        print(f"  N = {n:4}: {total:5} calls, floor {floor:5}, {total / floor:.3f} x floor; "
+              f"{len(missing)} opens of a number not there (" +
+              ", ".join(f"{by_function[f]} {f}" for f in REG_FUNCTIONS if by_function[f]) + ")")
+    print(f"  calls against floor: at most {worst:.3f} x")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--exe", required=True)
@@ -320,6 +386,13 @@ def main():
     win98 = Bench("Windows 98, 256 instances in each of Usb, Wdm, WDMMODEM, Modem, all the "
                   "product's", "win98", win98_machine(), "M2", "cancel")
     failures = 0
+    if opts.calls_only:
+        try:
+            print_calls_against_floor(opts)
+        except (RuntimeError, subprocess.SubprocessError, OSError) as e:
+            print(f"  registry calls: FAILED: {e}")
+            return 1
+        return 0
     if not opts.calls_only:
         benches = [win98,
                    Bench("Windows 2000, 256 OEM copies of 64 KiB (16 MiB), none the product's",

@@ -56,6 +56,28 @@ void HostRegCloseKey(HKEY hKey)
     RegCloseKey(hKey);
 }
 
+LONG HostRegOpenKeyToList(const char* path, HKEY* phKey)
+{
+    return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
+                         phKey);
+}
+
+LONG HostRegCountSubKeys(HKEY hKey, DWORD* pcSubKeys)
+{
+    *pcSubKeys = 0;
+    LONG rc = RegQueryInfoKeyA(hKey, NULL, NULL, NULL, pcSubKeys, NULL, NULL, NULL, NULL, NULL,
+                               NULL, NULL);
+    if (rc != ERROR_SUCCESS)
+        *pcSubKeys = 0;
+    return rc;
+}
+
+LONG HostRegEnumSubKey(HKEY hKey, DWORD index, char name[kPathBufferSize])
+{
+    DWORD cch = kPathBufferSize;
+    return RegEnumKeyExA(hKey, index, name, &cch, NULL, NULL, NULL, NULL);
+}
+
 LONG HostRegDeleteTree(const char* path)
 {
     // In zero-filled static data: the walk's path, counts and level ends take

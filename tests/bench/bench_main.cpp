@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
 #include "host/host.h"
@@ -266,7 +266,7 @@ double CompareScan(ScanForm form, double* pPlain)
 
 // The name at the start, at the very end, and one byte short of the end:
 // both rules must agree there too.
-void CheckEdges(CInstallation& inst, const std::string& buf, bool bWide)
+void CheckEdges(CRemovalPlan& inst, const std::string& buf, bool bWide)
 {
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
     const std::string enc = bWide ? Utf16(name) : name;
@@ -440,7 +440,7 @@ int main(int argc, char** argv)
     double rPlainAnsi, rPlainWide;
     double rAnsi = CompareScan(SCAN_ANSI_FOLDED, &rPlainAnsi);
     double rWide = CompareScan(SCAN_UTF16_EXACT, &rPlainWide);
-    CInstallation scanInst;
+    CRemovalPlan scanInst;
     CheckEdges(scanInst, perf::InfLikeText(kScanFileBytes, 44), false);
     CheckEdges(scanInst, Utf16(perf::InfLikeText(kScanFileBytes / 2 - 1, 45), true), true);
 
@@ -479,17 +479,15 @@ int main(int argc, char** argv)
         perf::BuildNt5(m, big);
         sim::Scope scope(m);
         size_t peak = 0;
-        CInstallation inst;
+        CRemovalPlan inst;
         Work detect{"DetectOnNt5",
                     [&] {
                         m.ClearRecord();
                         m.peakBytesAllocated = 0;
-                        // A fresh detection each time: one pass over every copy.
-                        inst.m_removalList.Clear();
-                        inst.m_nNextOem = fp::kFirstOemInf;
+                        // A fresh detection each time: one page over every copy.
                         DetectionVerdict v = inst.DetectOnNt5();
                         peak = std::max(peak, m.peakBytesAllocated);
-                        return v != 0 || inst.m_removalList.Count() != 0;
+                        return v != 0 || inst.Page().Count() != 0;
                     },
                     false};
         int reps = detect.Calibrate();
@@ -528,7 +526,7 @@ int main(int argc, char** argv)
     for (const perf::Nt5Machine& w : perf::kNt5Machines) {
         sim::Machine m;
         sim::Scope scope(m);
-        CInstallation inst;
+        CRemovalPlan inst;
         DetectionVerdict verdict;
         std::string report;
         bool kept = perf::DetectOnNt5WithinBounds(m, inst, w, &verdict, &report);

@@ -1,5 +1,6 @@
 // The registry calls: open, query and delete under HKEY_LOCAL_MACHINE, as
 // detection reads values into 260-byte buffers and removal deletes trees.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -330,6 +331,84 @@ TEST_F(HostContract, DeleteTreeOfKeysWithDoubleByteNames)
         EXPECT_FALSE(S().KeyExists(rel)) << rel << " survived";
     for (const std::string& rel : neighbours)
         EXPECT_TRUE(S().KeyExists(rel)) << rel << " was deleted with the tree";
+}
+
+// A key's sub-keys, as a class scan lists them: opened to list, counted,
+// then listed by index up to 259 (ERROR_NO_MORE_ITEMS). Every name comes
+// once, in the registry's order; values are no sub-keys; the deeper keys are
+// not listed; a missing key gives 2 and no handle.
+std::vector<std::string> ListSubKeys(const std::string& path, DWORD* pcCounted, LONG* pOpen)
+{
+    std::vector<std::string> names;
+    *pcCounted = 0xFFFF;
+    HKEY h = NULL;
+    *pOpen = HostRegOpenKeyToList(path.c_str(), &h);
+    if (*pOpen != ERROR_SUCCESS)
+        return names;
+    EXPECT_EQ(ERROR_SUCCESS, HostRegCountSubKeys(h, pcCounted));
+    for (DWORD i = 0; i < 64; ++i) {
+        char name[kPathBufferSize];
+        LONG rc = HostRegEnumSubKey(h, i, name);
+        if (rc == ERROR_NO_MORE_ITEMS)
+            break;
+        EXPECT_EQ(ERROR_SUCCESS, rc) << "index " << i;
+        if (rc == ERROR_SUCCESS)
+            names.push_back(name);
+    }
+    HostRegCloseKey(h);
+    return names;
+}
+
+TEST_F(HostContract, ListingGivesEachSubKeyOnceAndCountsThem)
+{
+    const std::vector<std::string> seeded = {"0000", "0003", "0256", "00003", "3", "000A"};
+    for (const std::string& name : seeded)
+        S().SetValue("Class\\" + name, "DriverDesc", REG_SZ, Sz("x"));
+    S().AddKey("Class\\0003\\Deeper");
+    S().SetValue("Class", "Value", REG_SZ, Sz("not a key"));
+    S().AddKey("Empty");
+
+    DWORD cCounted;
+    LONG rcOpen;
+    std::vector<std::string> listed = ListSubKeys(S().Key("Class"), &cCounted, &rcOpen);
+    EXPECT_EQ(ERROR_SUCCESS, rcOpen);
+    EXPECT_EQ(seeded.size(), cCounted);
+    std::vector<std::string> expected = seeded;
+    std::sort(expected.begin(), expected.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(expected, listed);
+
+    EXPECT_TRUE(ListSubKeys(S().Key("Empty"), &cCounted, &rcOpen).empty());
+    EXPECT_EQ(ERROR_SUCCESS, rcOpen);
+    EXPECT_EQ(0u, cCounted);
+
+    ListSubKeys(S().Key("Missing"), &cCounted, &rcOpen);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, rcOpen);
+}
+
+// A listed name need not open again: the caller that opens what it listed
+// meets 2 and takes the key for absent.
+TEST_F(HostContract, ListingNamesAKeyThatDoesNotOpenAgain)
+{
+    S().AddKey("Class\\0000");
+    S().AddUnlistableKey("Class");
+    DWORD cCounted;
+    LONG rcOpen;
+    const std::vector<std::string> listed = ListSubKeys(S().Key("Class"), &cCounted, &rcOpen);
+    ASSERT_EQ(2u, listed.size());
+    EXPECT_EQ(2u, cCounted);
+    int nOpened = 0;
+    for (const std::string& name : listed) {
+        HKEY h;
+        LONG rc = HostRegOpenKey((S().Key("Class") + "\\" + name).c_str(), &h);
+        if (rc == ERROR_SUCCESS) {
+            ++nOpened;
+            HostRegCloseKey(h);
+        } else {
+            EXPECT_EQ(ERROR_FILE_NOT_FOUND, rc) << name;
+        }
+    }
+    EXPECT_EQ(1, nOpened);
 }
 
 } // namespace

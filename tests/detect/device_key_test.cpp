@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
+#include "tests/support/plan_items.h"
 #include "tests/detect/detect_support.h"
 #include "tests/sim/sim_machine.h"
 
@@ -64,10 +65,10 @@ TEST(DetectOnWin9x, ReadsDeviceKeysOnlyUntilOneIsOnTheVxdStack)
             m.SetString(dt::kUsbDevice + DeviceKeyOf(u.k), "Device", u.device);
         }
         sim::Scope scope(m);
-        CInstallation inst;
+        CRemovalPlan inst;
         EXPECT_EQ(c.verdict, inst.DetectOnWin9x());
-        EXPECT_EQ(c.vxd, inst.m_bVxdInstall);
-        EXPECT_FALSE(inst.m_bWdmInstall);
+        EXPECT_EQ(c.vxd, inst.IsVxdInstall());
+        EXPECT_FALSE(inst.IsWdmInstall());
         std::vector<int> devicesRead;
         for (const sim::Op& op : m.ops)
             for (const UsbInstance& u : c.instances)
@@ -75,20 +76,14 @@ TEST(DetectOnWin9x, ReadsDeviceKeysOnlyUntilOneIsOnTheVxdStack)
                     op.path == dt::kUsbDevice + DeviceKeyOf(u.k))
                     devicesRead.push_back(u.k);
         EXPECT_EQ(c.devicesRead, devicesRead);
-        // Every instance naming the product is recorded, with its DeviceKey
-        // read or not, and the last DeviceKey read is that of the last instance
-        // that has one.
+        // Every instance naming the product is in the plan, with its
+        // DeviceKey read or not.
         for (int k = 0; k <= 255; ++k) {
             bool named = false;
             for (const UsbInstance& u : c.instances)
                 named |= u.k == k;
-            EXPECT_EQ(named, inst.m_usbInstances.Has(k)) << k;
+            EXPECT_EQ(named, Planned(inst, Instance(kUsbClass, k))) << k;
         }
-        const UsbInstance* last = nullptr;
-        for (const UsbInstance& u : c.instances)
-            if (u.device != nullptr)
-                last = &u;
-        EXPECT_EQ(DeviceKeyOf(last->k), inst.m_szDeviceKey);
     }
 }
 

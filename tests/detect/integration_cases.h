@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "tests/support/removal_list.h"
 #include "tests/detect/detect_support.h"
 #include "tests/support/product_rows.h"
@@ -157,7 +157,7 @@ inline void ExpectOutcome(const Case& c, Seeder& seeder, bool nt5)
     for (const FileSeed& f : c.files)
         seeder.AddFile(f);
     const std::string windows = seeder.WindowsDir();
-    CInstallation inst;
+    CRemovalPlan inst;
     if (nt5) {
         EXPECT_EQ(c.verdict, inst.DetectOnNt5());
         std::vector<std::string> expected;
@@ -166,7 +166,7 @@ inline void ExpectOutcome(const Case& c, Seeder& seeder, bool nt5)
         EXPECT_EQ(expected, RemovalList(inst));
     } else {
         EXPECT_EQ(c.verdict, inst.DetectOnWin9x());
-        EXPECT_EQ(c.wdm, inst.m_bWdmInstall);
+        EXPECT_EQ(c.wdm, inst.IsWdmInstall());
     }
 }
 

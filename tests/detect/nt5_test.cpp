@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "tests/support/removal_list.h"
 #include "host/host.h"
 #include "tests/detect/detect_support.h"
@@ -45,11 +45,16 @@ struct Outcome {
 
 // Detects with inst on m, which the caller has installed (sim::Scope) for as
 // long as inst lives: its list's paths are the machine's memory.
-Outcome Detect(sim::Machine& m, CInstallation& inst)
+Outcome Detect(sim::Machine& m, CRemovalPlan& inst, bool bNextPage = false)
 {
     m.ClearRecord();
     Outcome o;
-    o.verdict = inst.DetectOnNt5();
+    if (bNextPage) {
+        EXPECT_TRUE(inst.NextPageOnNt5());
+        o.verdict = inst.Page().Count() != 0 ? 0x01 : 0;
+    } else {
+        o.verdict = inst.DetectOnNt5();
+    }
     o.removal = RemovalList(inst);
     o.listBytes = RemovalListBytes(inst);
     EXPECT_TRUE(m.Writes().empty()) << "detection only reads";
@@ -62,7 +67,7 @@ Outcome Detect(sim::Machine& m, CInstallation& inst)
 Outcome Detect(sim::Machine& m)
 {
     sim::Scope scope(m);
-    CInstallation inst;
+    CRemovalPlan inst;
     return Detect(m, inst);
 }
 
@@ -283,43 +288,43 @@ std::vector<int> Range(int first, int last)
     return r;
 }
 
-// Each matching copy takes two slots of 260: a pass stops where the list is
+// Each matching copy takes two slots of 260: a page stops where the list is
 // full, and the next one goes on after the last number listed, so that no
-// copy is opened twice; only the pass that gets past oem255 with room left
-// looks at the product's own INF files.
-TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
+// copy is opened twice; only the page that gets past oem255 with room left
+// looks at the product's own INF files, and it is the last.
+TEST(DetectOnNt5, PagesStopAtAFullListAndGoOnFromThere)
 {
     const struct {
         const char* name;
         int firstMatch, lastMatch; // matching copies oemFIRST to oemLAST
         bool ownInfs;              // the own INF files, F3 and F1, are there
-        int start;                 // m_nNextOem before the pass
+        bool second;               // the second page; else the first
         std::vector<int> opened;
         unsigned count;
         std::string first, last; // of the list, names in the INF folder
-        int next;
+        bool more;               // another page follows
     } cases[] = {
-        {"256 copies, first pass: full at oem129", 0, 255, true, 0, Range(0, 129), 260, "oem0.inf",
-         "oem129.pnf", 130},
-        {"256 copies, second pass: the rest and the own INFs", 0, 255, true, 130, Range(130, 255),
-         254, "oem130.inf", kModemInf, kOemScanDone},
-        {"129 copies and the own INFs fill one pass exactly", 0, 128, true, 0, Range(0, 255), 260,
-         "oem0.inf", kModemInf, kOemScanDone},
-        {"130 copies up to oem255: full at the last number", 126, 255, true, 0, Range(0, 255), 260,
-         "oem126.inf", "oem255.pnf", 256},
-        {"... and the pass after it holds the own INFs alone",
+        {"256 copies, first page: full at oem129", 0, 255, true, false, Range(0, 129), 260,
+         "oem0.inf", "oem129.pnf", true},
+        {"256 copies, second page: the rest and the own INFs", 0, 255, true, true, Range(130, 255),
+         254, "oem130.inf", kModemInf, false},
+        {"129 copies and the own INFs fill one page exactly", 0, 128, true, false, Range(0, 255),
+         260, "oem0.inf", kModemInf, false},
+        {"130 copies up to oem255: full at the last number", 126, 255, true, false, Range(0, 255),
+         260, "oem126.inf", "oem255.pnf", true},
+        {"... and the page after it holds the own INFs alone",
          126,
          255,
          true,
-         256,
+         true,
          {},
          2,
          kUsbInf,
          kModemInf,
-         kOemScanDone},
-        {"a pass from 256 that finds nothing", 126, 255, false, 256, {}, 0, "", "", kOemScanDone},
-        {"130 copies and the own INFs: full at oem129, own INFs not yet", 0, 129, true, 0,
-         Range(0, 129), 260, "oem0.inf", "oem129.pnf", 130},
+         false},
+        {"a page after oem255 that finds nothing", 126, 255, false, true, {}, 0, "", "", false},
+        {"130 copies and the own INFs: full at oem129, own INFs not yet", 0, 129, true, false,
+         Range(0, 129), 260, "oem0.inf", "oem129.pnf", true},
     };
     const std::string ansi = dt::ProductInf();
     for (const auto& c : cases) {
@@ -334,41 +339,43 @@ TEST(DetectOnNt5, PassesStopAtAFullListAndGoOnFromThere)
             m.AddFile(Inf(kModemInf), ansi);
         }
         sim::Scope scope(m);
-        CInstallation inst;
-        inst.m_nNextOem = c.start;
-        Outcome o = Detect(m, inst);
+        CRemovalPlan inst;
+        if (c.second)
+            inst.DetectOnNt5();
+        Outcome o = Detect(m, inst, c.second);
         EXPECT_EQ(c.count != 0 ? 0x01 : 0, o.verdict);
         EXPECT_EQ(c.opened, OemNumbersOpened(m));
-        EXPECT_EQ(c.next == kOemScanDone ? 2u : 0u, m.Calls({"GetFileAttributes"}).size())
-            << "the own INF files are looked at in the last pass only";
-        ASSERT_EQ(c.count, inst.m_removalList.Count());
+        EXPECT_EQ(c.more ? 0u : 2u, m.Calls({"GetFileAttributes"}).size())
+            << "the own INF files are looked at in the last page only";
+        ASSERT_EQ(c.count, inst.Page().Count());
         if (c.count != 0) {
             EXPECT_EQ(Inf(c.first), o.removal.front());
             EXPECT_EQ(Inf(c.last), o.removal.back());
         }
-        EXPECT_EQ(c.next, inst.m_nNextOem);
+        m.ClearRecord();
+        EXPECT_EQ(c.more, inst.NextPageOnNt5());
+        if (!c.more) {
+            EXPECT_TRUE(m.ops.empty()) << "nothing read after the last page";
+        }
     }
 }
 
 // A list that has no room for a pair takes none: it never goes past its
 // last slot, and an OEM copy never goes in without its precompiled file.
-TEST(DetectOnNt5, ListNeverGoesPastItsLastSlot)
+TEST(RemovalList, NeverGoesPastItsLastSlot)
 {
     sim::Machine m = Windows2000();
-    const std::string ansi = dt::ProductInf();
-    m.AddFile(Inf("oem4.inf"), ansi);
     sim::Scope scope(m);
-    CInstallation inst;
+    CRemovalList list;
     for (unsigned i = 0; i + 1 < CRemovalList::kSlots; ++i)
-        ASSERT_TRUE(inst.m_removalList.Append("C:\\earlier"));
-    Outcome o = Detect(m, inst);
-    ASSERT_EQ(CRemovalList::kSlots - 1, inst.m_removalList.Count());
-    EXPECT_EQ("C:\\earlier", o.removal.back());
-    EXPECT_FALSE(inst.m_removalList.Append("C:\\a.inf", "C:\\a.pnf"));
-    EXPECT_EQ(CRemovalList::kSlots - 1, inst.m_removalList.Count()) << "neither of a pair";
-    EXPECT_TRUE(inst.m_removalList.Append("C:\\last.inf"));
-    EXPECT_FALSE(inst.m_removalList.Append("C:\\beyond.inf"));
-    EXPECT_EQ(CRemovalList::kSlots, inst.m_removalList.Count());
+        ASSERT_TRUE(list.Append("C:\\earlier"));
+    EXPECT_FALSE(list.HasRoom(2));
+    EXPECT_FALSE(list.Append("C:\\a.inf", "C:\\a.pnf"));
+    EXPECT_EQ(CRemovalList::kSlots - 1, list.Count()) << "neither of a pair";
+    EXPECT_TRUE(list.Append("C:\\last.inf"));
+    EXPECT_FALSE(list.Append("C:\\beyond.inf"));
+    EXPECT_EQ(CRemovalList::kSlots, list.Count());
+    EXPECT_STREQ("C:\\last.inf", list.Item(CRemovalList::kSlots - 1));
 }
 
 TEST(DetectOnNt5, WindowsDirectoryThatLeavesNoRoomIsAbsent)
@@ -454,7 +461,7 @@ TEST(ContainsProductName, ComparesByTheSystemsReadingOfTheText)
         m.isTextUnicodeOverride = c.isTextUnicode;
         sim::Scope scope(m);
         GuardedBuffer buf(c.bytes.size(), c.bytes);
-        CInstallation inst;
+        CRemovalPlan inst;
         EXPECT_EQ(c.names, inst.ContainsProductName(buf.data(), c.bytes.size()));
         EXPECT_EQ(std::vector<std::string>({"IsTextUnicode -> " + std::to_string(c.isTextUnicode)}),
                   m.Calls({"IsTextUnicode"}));
@@ -493,18 +500,18 @@ TEST(DetectOnNt5, APathTheHeapCannotHoldIsNotListedButCounted)
     m.allocFailAbove = 0;
     sim::Scope scope(m);
     {
-        CInstallation inst;
+        CRemovalPlan inst;
         Outcome o = Detect(m, inst);
         EXPECT_EQ(0x01, o.verdict) << "found, though not listed";
         EXPECT_TRUE(o.removal.empty());
-        EXPECT_EQ(2u, inst.m_removalList.Unlisted());
+        EXPECT_EQ(2u, inst.Page().Unlisted());
         EXPECT_EQ(0u, m.bytesAllocated);
     }
     m.allocFailAbove = -1;
-    CInstallation inst;
+    CRemovalPlan inst;
     EXPECT_EQ(0x01, Detect(m, inst).verdict) << "with memory, both are listed";
-    EXPECT_EQ(2u, inst.m_removalList.Count());
-    EXPECT_EQ(0u, inst.m_removalList.Unlisted());
+    EXPECT_EQ(2u, inst.Page().Count());
+    EXPECT_EQ(0u, inst.Page().Unlisted());
 }
 
 } // namespace

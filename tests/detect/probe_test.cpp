@@ -194,42 +194,41 @@ TEST(ValueMatches, FollowsTheRowFromItsCharacter)
 namespace
 {
 
-// Each file row names the file the product leaves, by its index and by its
-// name alike, below the directory it hangs from; a row whose directory is
-// missing, or whose path does not fit, names nothing.
+// Each file row names the file the product leaves, by its index, below the
+// directory it hangs from; a row whose directory is missing, or whose path
+// does not fit, names nothing.
 TEST(FileRows, NameTheProductsFilesBelowTheirDirectories)
 {
     const RowDirectories dirs = {"C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM"};
     const struct {
-        const fp::FileRow& row;
         fp::FileRowIndex index;
         const char* path;
     } cases[] = {
-        {fp::F1_ModemInf, fp::ROW_F1_MODEM_INF, rows::kF1},
-        {fp::F2_ModemPnf, fp::ROW_F2_MODEM_PNF, rows::kF2},
-        {fp::F3_UsbInf, fp::ROW_F3_USB_INF, rows::kF3},
-        {fp::F4_UsbInfCopy, fp::ROW_F4_USB_INF_COPY, rows::kF4},
-        {fp::F4_UsbInfCopyAsProbed, fp::ROW_F4_USB_INF_COPY_AS_PROBED,
-         "C:\\WINDOWS\\inf\\other\\vorlekvrkhpusb.inf"},
-        {fp::F5_ModemInfCopy, fp::ROW_F5_MODEM_INF_COPY, rows::kF5},
-        {fp::F6_SharedSerialDriver, fp::ROW_F6_SHARED_SERIAL_DRIVER, rows::kF6},
-        {fp::F7_SharedSerialLibrary, fp::ROW_F7_SHARED_SERIAL_LIBRARY, rows::kF7},
-        {fp::F8_SharedMapperDriver, fp::ROW_F8_SHARED_MAPPER_DRIVER, rows::kF8},
-        {fp::F9_SharedPortDriver, fp::ROW_F9_SHARED_PORT_DRIVER, rows::kF9},
+        {fp::ROW_F1_MODEM_INF, rows::kF1},
+        {fp::ROW_F2_MODEM_PNF, rows::kF2},
+        {fp::ROW_F3_USB_INF, rows::kF3},
+        {fp::ROW_F4_USB_INF_COPY, rows::kF4},
+        {fp::ROW_F4_USB_INF_COPY_AS_PROBED, "C:\\WINDOWS\\inf\\other\\vorlekvrkhpusb.inf"},
+        {fp::ROW_F5_MODEM_INF_COPY, rows::kF5},
+        {fp::ROW_F6_SHARED_SERIAL_DRIVER, rows::kF6},
+        {fp::ROW_F7_SHARED_SERIAL_LIBRARY, rows::kF7},
+        {fp::ROW_F8_SHARED_MAPPER_DRIVER, rows::kF8},
+        {fp::ROW_F9_SHARED_PORT_DRIVER, rows::kF9},
     };
+    EXPECT_EQ(&fp::FileRows[fp::ROW_F1_MODEM_INF], &fp::F1_ModemInf);
     for (const auto& c : cases) {
         char path[kPathBufferSize];
-        EXPECT_EQ(&fp::FileRows[c.index], &c.row) << c.path;
-        ASSERT_TRUE(PrintRowPath(path, dirs, c.row)) << c.path;
+        ASSERT_TRUE(PrintRowPath(path, dirs, fp::FileRows[c.index])) << c.path;
         EXPECT_STREQ(c.path, path);
         const RowDirectories none = {NULL, NULL};
-        EXPECT_FALSE(PrintRowPath(path, none, c.row)) << c.path;
+        EXPECT_FALSE(PrintRowPath(path, none, fp::FileRows[c.index])) << c.path;
     }
     const std::string longDir = "C:\\" + std::string(237, 'W'); // 240 characters
     const RowDirectories tooLong = {longDir.c_str(), longDir.c_str()};
     char path[kPathBufferSize];
     EXPECT_TRUE(PrintRowPath(path, tooLong, fp::F1_ModemInf)) << "257 characters fit";
-    EXPECT_FALSE(PrintRowPath(path, tooLong, fp::F5_ModemInfCopy)) << "270 do not";
+    EXPECT_FALSE(PrintRowPath(path, tooLong, fp::FileRows[fp::ROW_F5_MODEM_INF_COPY]))
+        << "270 do not";
 }
 
 // Each part of the program takes the rows of its group from the catalogue's

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "tests/support/removal_list.h"
 #include "detect/footprint.h"
 #include "detect/match.h"
@@ -222,7 +222,7 @@ TEST(Property, FileContentsAgainstTheModel)
             rng.Percent(50) ? SystemSaysUnicode(bytes) : static_cast<int>(rng.Between(0, 2));
         m.isTextUnicodeOverride = unicode;
         sim::Scope scope(m);
-        CInstallation inst;
+        CRemovalPlan inst;
         const BYTE* data = buffer.PlaceAtEnd(bytes);
         bool expected = model::FileNamesProduct(bytes, unicode, dt::kProductName);
         ASSERT_EQ(expected, inst.ContainsProductName(data, static_cast<DWORD>(bytes.size())))
@@ -275,7 +275,7 @@ TEST(Property, InfFoldersAgainstTheModel)
             expected.push_back(rows::Below(win2000::kWindows, rows::kF1));
 
         sim::Scope scope(m);
-        CInstallation inst;
+        CRemovalPlan inst;
         DetectionVerdict verdict = inst.DetectOnNt5();
         ASSERT_EQ(expected, RemovalList(inst)) << "seed " << seed << ", folder " << i;
         ASSERT_EQ(expected.empty() ? 0 : 0x01, verdict) << "seed " << seed << ", folder " << i;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "tests/detect/detect_support.h"
 #include "tests/detect/sim_seeder.h"
 #include "tests/perf/perf_machines.h"
@@ -98,20 +98,26 @@ struct Outcome {
 Outcome Detect(sim::Machine& m)
 {
     sim::Scope scope(m);
-    CInstallation inst;
+    CRemovalPlan inst;
     m.ClearRecord();
     Outcome o;
     o.verdict = inst.DetectOnWin9x();
-    o.wdm = inst.m_bWdmInstall;
+    o.wdm = inst.IsWdmInstall();
     EXPECT_TRUE(m.Writes().empty()) << "detection only reads";
     EXPECT_EQ(0, m.OpenKeyHandles());
     EXPECT_EQ(0, m.OpenFileHandles());
     return o;
 }
 
+// The files the verdict looked at (the plan's part of the record looks at
+// the product's rows afterwards when nothing else shows it is there).
 std::vector<std::string> FileProbes(const sim::Machine& m)
 {
-    return m.Calls({"GetFileAttributes"});
+    std::vector<std::string> probes;
+    for (size_t i = 0; i < perf::VerdictEnd(m.ops); ++i)
+        if (m.ops[i].call == "GetFileAttributes")
+            probes.push_back(m.ops[i].Render());
+    return probes;
 }
 
 struct Scenario {
@@ -254,12 +260,19 @@ TEST(DetectOnWin9x, FilesInOrderAfterTheRegistry)
         sim::Machine m;
         Seed(m, c.traces);
         Detect(m);
-        EXPECT_EQ(c.calls, m.Calls({"GetWindowsDirectory", "GetFileAttributes"}));
-        size_t lastRegistry = 0, firstFile = m.ops.size();
-        for (size_t i = 0; i < m.ops.size(); ++i) {
+        // The verdict's part of the record: the plan's part reads the modem
+        // class and looks at the product's rows afterwards.
+        const size_t end = perf::VerdictEnd(m.ops);
+        std::vector<std::string> calls;
+        for (size_t i = 0; i < end; ++i)
+            if (m.ops[i].call == "GetWindowsDirectory" || m.ops[i].call == "GetFileAttributes")
+                calls.push_back(m.ops[i].Render());
+        EXPECT_EQ(c.calls, calls);
+        size_t lastRegistry = 0, firstFile = end;
+        for (size_t i = 0; i < end; ++i) {
             if (m.ops[i].call.compare(0, 3, "Reg") == 0)
                 lastRegistry = i;
-            else if (firstFile == m.ops.size())
+            else if (firstFile == end)
                 firstFile = i;
         }
         EXPECT_LT(lastRegistry, firstFile) << "every registry probe comes before any file";
@@ -286,14 +299,75 @@ TEST(DetectOnWin9x, ScansInstanceNumbersZeroTo255)
     EXPECT_EQ(0, o.verdict);
     EXPECT_FALSE(o.wdm);
     for (const sim::Op& op : beyond.ops) {
+        if (op.call != "RegOpenKey")
+            continue;
         EXPECT_EQ(std::string::npos, op.path.find("\\0256")) << op.Render();
         EXPECT_EQ(std::string::npos, op.path.find("\\5")) << op.Render();
     }
-    EXPECT_EQ(3u + 3u * 256u, beyond.Calls({"RegOpenKey"}).size()) << "each class key, then 256";
+    size_t instanceOpens = 0;
+    for (const sim::Op& op : beyond.ops)
+        instanceOpens += op.call == "RegOpenKey" &&
+                         op.path.find("System\\CurrentControlSet\\Services\\Class\\") == 0;
+    EXPECT_EQ(0u, instanceOpens) << "no instance of the scan is listed";
+}
+
+// The instances are the listed names the numbered scan would print: exactly
+// four decimal digits, 0000 to 0255. Names beside them that bear the
+// product's texts ("0256", "00003", "3", "000A") are not opened; a class
+// holding more sub-keys than the 256 numbers, or one that cannot be counted,
+// is probed number by number, as the scan always was.
+TEST(DetectOnWin9x, OpensOnlyTheListedNamesThatAreInstanceNumbers)
+{
+    const std::vector<std::string> others = {"0256", "00003", "3", "000A"};
+    enum Shape { kAsListed, kCrowded, kUncounted };
+    for (const char* cls : {kUsbClass, kWdmClass, kWdmModemClass})
+        for (Shape shape : {kAsListed, kCrowded, kUncounted}) {
+            SCOPED_TRACE(std::string(cls) + " shape " + std::to_string(shape));
+            sim::Machine m;
+            auto seed = [&](const std::string& key) {
+                if (std::string(cls) == kUsbClass) {
+                    m.SetString(key, "DriverDesc", dt::kProductDesc);
+                    m.SetString(key, "DeviceKey", dt::kDeviceKey);
+                } else {
+                    m.SetString(key, "MatchingDeviceId", dt::kHardwareId);
+                }
+            };
+            m.SetString(dt::kUsbDevice + dt::kDeviceKey, "Device", "VRKUSB");
+            seed(Instance(cls, 0));
+            seed(Instance(cls, 3));
+            for (const std::string& name : others)
+                seed(cls + name);
+            const std::string classKey = std::string(cls).substr(0, std::string(cls).size() - 1);
+            if (shape == kCrowded)
+                for (int k = 0; k < 260; ++k)
+                    m.AddKey(classKey + "\\x" + std::to_string(k));
+            if (shape == kUncounted)
+                m.FailSubKeyCount(classKey);
+            Outcome o = Detect(m);
+            EXPECT_EQ(0x01, o.verdict);
+            std::set<std::string> opened;
+            for (const sim::Op& op : m.ops)
+                if (op.call == "RegOpenKey" && op.path.compare(0, classKey.size(), classKey) == 0)
+                    opened.insert(op.path);
+            const std::set<std::string> listed = {Instance(cls, 0), Instance(cls, 3)};
+            if (shape == kAsListed) {
+                EXPECT_EQ(listed, opened);
+            } else {
+                EXPECT_EQ(256u, opened.size()) << "every number probed";
+                for (const std::string& name : others)
+                    EXPECT_EQ(0u, opened.count(cls + name)) << name;
+            }
+            if (shape == kUncounted)
+                continue; // the promises know no class that cannot be counted
+            std::vector<std::string> broken;
+            perf::CheckWin98Promises(m, &broken);
+            EXPECT_EQ(std::vector<std::string>(), broken);
+        }
 }
 
 // A device class whose key is not there has no instance to find: none of its
-// 256 numbers is probed, and the verdict is the one the probes would give.
+// numbers is probed, and the verdict is the one the probes would give; one
+// that is there has its listed instances opened alone.
 TEST(DetectOnWin9x, AClassWhoseKeyIsMissingIsNotProbed)
 {
     for (unsigned traces : {unsigned(kVxd), kVxd | kWdm}) {
@@ -311,20 +385,9 @@ TEST(DetectOnWin9x, AClassWhoseKeyIsMissingIsNotProbed)
             wdmModemProbes +=
                 op.call == "RegOpenKey" && op.path.find("\\Class\\WDMMODEM\\") != std::string::npos;
         }
-        EXPECT_EQ(wdmClassThere ? 256u : 0u, wdmProbes) << traces;
+        EXPECT_EQ(listing::InstancesToOpen(m, kWdmClass).size(), wdmProbes) << traces;
         EXPECT_EQ(0u, wdmModemProbes) << "no WDM modem class on this machine";
     }
-}
-
-TEST(DetectOnWin9x, KeepsTheLastDeviceKeyRead)
-{
-    sim::Machine m;
-    AddUsbInstance(m, 3, "5&1A2B3C4D&0&3", "VRKUSB");
-    AddUsbInstance(m, 9, "5&1A2B3C4D&0&9", "USBSER");
-    sim::Scope scope(m);
-    CInstallation inst;
-    EXPECT_EQ(0x01, inst.DetectOnWin9x());
-    EXPECT_STREQ("5&1A2B3C4D&0&9", inst.m_szDeviceKey);
 }
 
 // Values come back as exactly the bytes stored: a short binary value cannot

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "host/host.h"
 #include "tests/detect/wine_seeder.h"
 

@@ -135,10 +135,7 @@ TEST(FolderOfAProductFilesName, IsPassedOverAndKept)
         ASSERT_FALSE(m.FileExists(c.folder));
         m.boxAnswers = {IDCANCEL};
 
-        PressYes(c.osKind);
-
-        ASSERT_EQ(1u, m.boxes.size());
-        EXPECT_EQ(c.text, m.boxes[0].text);
+        EXPECT_EQ(c.text, PressAndRead(m, c.osKind));
         EXPECT_EQ(c.writes, m.Writes());
         EXPECT_EQ(0, m.restartRequests);
 

@@ -225,7 +225,7 @@ TEST(Win9xLeftovers, WhatCannotBeNamedIsCountedWhereverItComes)
         sim::Machine m;
         sim::Scope scope(m);
         CUninstallDlg dlg;
-        CLeftovers& left = dlg.m_removal.m_leftovers;
+        CLeftovers left;
         std::vector<std::string> items;
         std::vector<std::string> files;
         for (const char* a = c.adds; *a; ++a) {
@@ -243,7 +243,7 @@ TEST(Win9xLeftovers, WhatCannotBeNamedIsCountedWhereverItComes)
         }
         items.resize(c.named);
         char text[4096];
-        ASSERT_TRUE(dlg.FormatLeftovers(text, sizeof(text), dlg.m_pTexts->pszPartlyRemoved,
+        ASSERT_TRUE(dlg.FormatLeftovers(text, sizeof(text), left, dlg.m_pTexts->pszPartlyRemoved,
                                         dlg.m_pTexts->pszPartlyRemovedAdvice));
         EXPECT_EQ(sjis::PartlyRemoved(items, c.more), text);
         EXPECT_EQ(strlen(c.adds), left.Count());

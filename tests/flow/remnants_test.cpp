@@ -219,10 +219,15 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
                 EXPECT_GE(1u, CountOps(m, "GetFileAttributes", f)) << f;
             for (const std::string& k : kSharedKeys)
                 EXPECT_GE(1u, CountOpensOf(m, k)) << k;
-            EXPECT_EQ(256u, CountOps(m, "RegOpenKey", kUsbClass))
+            EXPECT_EQ(listing::InstancesToOpen(m, kUsbClass).size(),
+                      CountOps(m, "RegOpenKey", kUsbClass))
                 << "detection's USB class scan; the census counts what it read";
-            EXPECT_EQ(256u, CountOps(m, "RegOpenKey", kModemClass))
+            EXPECT_EQ(listing::InstancesToOpen(m, kModemClass).size(),
+                      CountOps(m, "RegOpenKey", kModemClass))
                 << "one open for each modem class instance, both tests in it";
+            for (const char* cls : {kUsbClass, kModemClass})
+                EXPECT_EQ(1u, CountOps(m, "RegOpenKeyToList", listing::ClassKey(cls).c_str()))
+                    << cls << " listed once";
             continue;
         }
         EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
@@ -234,7 +239,7 @@ TEST(Win9xRemnants, WhateverIsLeftGoesAndOnlyNothingIsNotInstalled)
 }
 
 // Without a modem class key (no modem was ever set up) the class is looked
-// at once, none of its 256 numbers probed.
+// at once, to be listed, and none of its numbers is probed.
 TEST(Win9xRemnants, AnAbsentModemClassIsNotProbed)
 {
     sim::Machine m;
@@ -246,7 +251,7 @@ TEST(Win9xRemnants, AnAbsentModemClassIsNotProbed)
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(sjis::kNotInstalled, m.boxes[0].text);
     EXPECT_EQ(0u, CountOps(m, "RegOpenKey", kModemClass));
-    EXPECT_EQ(1u, CountOpensOf(m, "System\\CurrentControlSet\\Services\\Class\\Modem"));
+    EXPECT_EQ(1u, CountOps(m, "RegOpenKeyToList", listing::ClassKey(kModemClass).c_str()));
 }
 
 // A class instance that will not go (a key below it refuses deletion): the
@@ -311,12 +316,12 @@ TEST(Win9xWholeRun, FullMachineWithinItsRegistryOpens)
     sim::Machine m;
     sim::Scope scope(m);
     perf::BuildWin98(m, perf::kWin98Machines[1]); // every instance another device's
-    const std::string usb = perf::Numbered("Usb", 5);
+    const std::string usb = Instance(kUsbClass, 5);
     m.SetString(usb, "DriverDesc", kProductDesc);
     m.SetString(usb, "DeviceKey", "5&1A2B3C4D&0&1");
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Device", "VRKUSB.SYS");
-    m.SetString(perf::Numbered("Modem", 9), "PortDriver", "sysfport.vxd");
-    m.SetString(perf::Numbered("Modem", 9), "InfPath", "MDMVRK2U.INF");
+    m.SetString(Instance(kModemClass, 9), "PortDriver", "sysfport.vxd");
+    m.SetString(Instance(kModemClass, 9), "InfPath", "MDMVRK2U.INF");
     m.SetString(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0", "Driver", "Modem\\0009");
     SeedSharedStack(m);
     m.AddFile(kF3, "[Version]\r\n");
@@ -327,8 +332,8 @@ TEST(Win9xWholeRun, FullMachineWithinItsRegistryOpens)
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(sjis::kRemovedRestart, m.boxes[0].text);
     EXPECT_FALSE(m.KeyExists(usb));
-    EXPECT_FALSE(m.KeyExists(perf::Numbered("Modem", 9)));
-    EXPECT_TRUE(m.KeyExists(perf::Numbered("Usb", 4)));
+    EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 9)));
+    EXPECT_TRUE(m.KeyExists(Instance(kUsbClass, 4)));
     unsigned long opens = 0;
     unsigned long deleted = 0;
     unsigned long modemsDeleted = 0;

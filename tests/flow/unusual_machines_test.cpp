@@ -25,12 +25,6 @@ const std::string kOem4Inf = std::string(win2000::kInf) + "oem4.inf";
 const std::string kOem4Pnf = std::string(win2000::kInf) + "oem4.pnf";
 const std::string kNtModemInf = Below(win2000::kWindows, kF1);
 
-// The one box the run showed; "" when it showed none or more than one.
-std::string TheBox(const sim::Machine& m)
-{
-    return m.boxes.size() == 1 ? m.boxes[0].text : std::string();
-}
-
 // The writes of the record that name path, in order.
 Seq WritesOf(const sim::Machine& m, const std::string& path)
 {
@@ -101,8 +95,7 @@ TEST(Win9xWithoutInfOther, PathNotFoundIsGone)
         const std::vector<std::string> keysBefore = m.Keys();
         m.boxAnswers = {IDCANCEL};
 
-        PressYes(OS_WIN9X);
-        EXPECT_EQ(c.box, TheBox(m));
+        EXPECT_EQ(c.box, PressAndRead(m, OS_WIN9X));
         EXPECT_EQ(filesLeft, m.Files());
         EXPECT_EQ(keysBefore, m.Keys());
         EXPECT_EQ(0, m.restartRequests);
@@ -126,8 +119,7 @@ TEST(Win9xRestart, OnlyOkOnTheShownBoxRestarts)
         sim::Scope scope(m);
         SeedVxdInstall(m);
         m.boxAnswers = {c.answer};
-        PressYes(OS_WIN9X);
-        EXPECT_EQ(sjis::kRemovedRestart, TheBox(m));
+        EXPECT_EQ(sjis::kRemovedRestart, PressAndRead(m, OS_WIN9X));
         EXPECT_EQ(c.restarts, m.restartRequests);
         EXPECT_EQ(c.restarts != 0 ? "RequestRestart" : "MessageBox", m.ops.back().call);
     }
@@ -164,8 +156,7 @@ TEST(UnreadableAttributes, AFileThatStaysIsNamed)
         f->heldOpen = c.held;
         m.boxAnswers = {IDCANCEL};
 
-        PressYes(c.os);
-        EXPECT_EQ(c.box, TheBox(m));
+        EXPECT_EQ(c.box, PressAndRead(m, c.os));
         EXPECT_EQ(c.held, m.FileExists(c.file));
         EXPECT_EQ(0, m.restartRequests);
     }
@@ -214,10 +205,9 @@ TEST(LastInstanceNumber, EachClassInstanceAt0255Goes)
         c.seed(m, key);
         m.boxAnswers = {IDCANCEL};
 
-        PressYes(OS_WIN9X);
+        EXPECT_EQ(sjis::kRemovedRestart, PressAndRead(m, OS_WIN9X));
         EXPECT_FALSE(m.KeyExists(key));
         EXPECT_EQ(Seq({Tree(key)}), WritesOf(m, key));
-        EXPECT_EQ(sjis::kRemovedRestart, TheBox(m));
     }
 }
 
@@ -274,9 +264,8 @@ TEST(ReadOnlyAlone, IsClearedToNormalAndPutBackAlone)
         ASSERT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_READONLY), m.GetFileAttributes(c.file, &error));
         m.boxAnswers = {IDCANCEL};
 
-        PressYes(c.os);
+        EXPECT_EQ(c.box, PressAndRead(m, c.os));
         EXPECT_EQ(c.writes, WritesOf(m, c.file));
-        EXPECT_EQ(c.box, TheBox(m));
         if (c.held) {
             EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_READONLY),
                       m.GetFileAttributes(c.file, &error));
@@ -293,8 +282,7 @@ TEST(Nt5CopyBeingWritten, IsFoundAndNamed)
     sim::Scope scope(m);
     Win2000Install(m);
     m.FindFile(kOem4Inf)->heldWriting = true;
-    PressYes(OS_NT5);
-    EXPECT_EQ(sjis::NotRemoved({kOem4Inf}), TheBox(m));
+    EXPECT_EQ(sjis::NotRemoved({kOem4Inf}), PressAndRead(m, OS_NT5));
     EXPECT_EQ(Seq({Del(kOem4Inf, false)}), WritesOf(m, kOem4Inf));
     EXPECT_FALSE(m.FileExists(kOem4Pnf));
     EXPECT_FALSE(m.FileExists(kNtModemInf));
@@ -327,9 +315,9 @@ TEST(Nt5RemovalList, APairTheHeapCannotHoldWholeLeavesNothingHeld)
         {
             CUninstallDlg dlg;
             dlg.m_nOsKind = OS_NT5;
-            dlg.DetectInstallation();
-            EXPECT_EQ(c.listed, RemovalList(dlg.m_installation));
-            EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated)
+            dlg.m_plan.DetectOnNt5();
+            EXPECT_EQ(c.listed, RemovalList(dlg.m_plan));
+            EXPECT_EQ(RemovalListBytes(dlg.m_plan), m.bytesAllocated)
                 << "the list holds its own paths and nothing else";
         }
         EXPECT_EQ(0u, m.bytesAllocated);
@@ -345,18 +333,16 @@ TEST(Nt5RemovalList, AFileTheHeapCannotListIsCountedAsLeft)
     sim::Scope scope(m);
     Win2000Install(m);
     m.allocFailAbove = 0;
-    PressYes(OS_NT5);
-    EXPECT_TRUE(m.Writes().empty()) << "nothing listed, nothing deleted";
     // The modem INF is found by its name; the copy, whose bytes the heap
     // cannot hold either, is not known to be the product's until it is read.
-    EXPECT_EQ(sjis::NotRemoved({}, 1), TheBox(m)) << "the modem INF, counted";
+    EXPECT_EQ(sjis::NotRemoved({}, 1), PressAndRead(m, OS_NT5)) << "the modem INF, counted";
+    EXPECT_TRUE(m.Writes().empty()) << "nothing listed, nothing deleted";
     EXPECT_TRUE(m.FileExists(kNtModemInf));
     EXPECT_EQ(0u, m.bytesAllocated);
 
     m.boxes.clear();
     m.allocFailAbove = -1;
-    PressYes(OS_NT5);
-    EXPECT_EQ(sjis::kRemoved, TheBox(m));
+    EXPECT_EQ(sjis::kRemoved, PressAndRead(m, OS_NT5));
     EXPECT_FALSE(m.FileExists(kOem4Inf));
     EXPECT_FALSE(m.FileExists(kNtModemInf));
 }

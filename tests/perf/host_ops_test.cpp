@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "tests/perf/perf_machines.h"
 #include "tests/support/removal_list.h"
 #include "tests/sim/sim_machine.h"
@@ -38,7 +38,7 @@ TEST_P(Nt5Ops, KeepTheirPromisesWithOneBufferAtATime)
     const perf::Nt5Machine& w = GetParam();
     sim::Machine m;
     sim::Scope scope(m);
-    CInstallation inst;
+    CRemovalPlan inst;
     DetectionVerdict verdict;
     std::string report;
     EXPECT_TRUE(perf::DetectOnNt5WithinBounds(m, inst, w, &verdict, &report)) << report;
@@ -69,7 +69,7 @@ TEST_P(Nt5Ops, KeepTheirPromisesWithOneBufferAtATime)
     unsigned matches = 0;
     for (int n = 0, copy = 0; n < perf::kInstances; n += w.nStep, ++copy)
         matches += w.nMatchEvery && copy % w.nMatchEvery == 0;
-    EXPECT_EQ(2 * matches, inst.m_removalList.Count());
+    EXPECT_EQ(2 * matches, inst.Page().Count());
     EXPECT_EQ(matches ? VERDICT_FOUND : 0, verdict);
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "detect/footprint.h"
 #include "detect/name_scan.h"
 #include "tests/support/guarded.h"
@@ -329,7 +329,7 @@ TEST_F(Scan, ContainsProductNameKeepsThePlainRule)
     const std::string name(fp::SearchPattern, fp::kSearchPatternChars);
     sim::Machine m;
     sim::Scope scope(m);
-    CInstallation inst;
+    CRemovalPlan inst;
     std::vector<std::string> bufs;
     for (int i = 0; i < 4000; ++i) {
         ScanForm form = (i & 1) ? SCAN_UTF16_EXACT : SCAN_ANSI_FOLDED;

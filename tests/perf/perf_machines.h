@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 #include "tests/perf/inf_text.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/class_listing.h"
 #include "tests/support/product_rows.h"
 #include "tests/support/win2000_machine.h"
 
@@ -54,13 +55,6 @@ inline std::string Render(const OpCounts& c)
     return s + " (total " + std::to_string(Total(c)) + ")";
 }
 
-inline std::string Numbered(const char* cls, int k)
-{
-    char number[16];
-    std::snprintf(number, sizeof(number), "%04d", k);
-    return std::string("System\\CurrentControlSet\\Services\\Class\\") + cls + "\\" + number;
-}
-
 const int kInstances = 256;
 
 // --- Windows 98 ---------------------------------------------------------------
@@ -85,67 +79,117 @@ inline void BuildWin98(sim::Machine& m, const Win98Machine& w)
     for (int k = 0; k < kInstances; ++k) {
         char devKey[32];
         std::snprintf(devKey, sizeof(devKey), "5&%08X&0&%d", 0x1A2B0000u + k, k % 4);
-        std::string usb = Numbered("Usb", k);
+        std::string usb = rows::Instance(rows::kUsbClass, k);
         if (w.bProduct) {
             m.SetString(usb, "DriverDesc", rows::kProductDesc);
             m.SetString(usb, "DeviceKey", devKey);
             m.SetString(std::string(rows::kUsbEnum) + "\\" + devKey, "Device", "VRKUSB");
-            m.SetString(Numbered("Wdm", k), "MatchingDeviceId", rows::kHardwareId);
-            m.SetString(Numbered("WDMMODEM", k), "MatchingDeviceId", "MDM\\VID_0D5A&PID_0213");
-            m.SetString(Numbered("Modem", k), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
+            m.SetString(rows::Instance(rows::kWdmClass, k), "MatchingDeviceId", rows::kHardwareId);
+            m.SetString(rows::Instance(rows::kWdmModemClass, k), "MatchingDeviceId",
+                        "MDM\\VID_0D5A&PID_0213");
+            m.SetString(rows::Instance(rows::kModemClass, k), "MatchingDeviceId",
+                        "WDM_MODEM\\VKQ9901");
         } else {
             m.SetString(usb, "DriverDesc", "USB Composite Device");
             m.SetString(usb, "DeviceKey", devKey);
-            m.SetString(Numbered("Wdm", k), "MatchingDeviceId", "USB\\VID_046D&PID_C016");
-            m.SetString(Numbered("WDMMODEM", k), "MatchingDeviceId", "MDM\\VID_0572&PID_1300");
-            m.SetString(Numbered("Modem", k), "MatchingDeviceId", "WDM_MODEM\\OTHER01");
+            m.SetString(rows::Instance(rows::kWdmClass, k), "MatchingDeviceId",
+                        "USB\\VID_046D&PID_C016");
+            m.SetString(rows::Instance(rows::kWdmModemClass, k), "MatchingDeviceId",
+                        "MDM\\VID_0572&PID_1300");
+            m.SetString(rows::Instance(rows::kModemClass, k), "MatchingDeviceId",
+                        "WDM_MODEM\\OTHER01");
         }
     }
 }
 
-// What one DetectOnWin9x promises on a Windows 95/98/Me machine: registry
-// probes and the INF files alone; one key open at a time, each closed; no
-// key opened twice, no value read twice, at most two values a key (a USB
-// instance's DriverDesc and DeviceKey) and none of a class key, which is
-// only looked at; every instance number probed in each of the USB, WDM and
-// WDM modem classes that is there and in none that is not, nothing of the
-// modem class, which is removal's, and no other key but an enumerated
-// device that a USB instance names (at most one an instance number); the
-// four INF files at most, the Windows directory asked at most twice.
-// Appends each broken promise to *pBroken.
+// Where the verdict's part of one DetectOnWin9x record ends: at the listing
+// of the modem class, with which the plan's part begins (the modem class,
+// the directories its rows hang from, and the product's rows when nothing
+// else shows it is there).
+inline size_t VerdictEnd(const std::vector<sim::Op>& ops)
+{
+    const std::string modem = sim::Fold("System\\CurrentControlSet\\Services\\Class\\Modem");
+    for (size_t i = 0; i < ops.size(); ++i)
+        if (ops[i].call == "RegOpenKeyToList" && sim::Fold(ops[i].path) == modem)
+            return i;
+    return ops.size();
+}
+
+// What one DetectOnWin9x promises on a Windows 95/98/Me machine. Its
+// verdict's part: registry reads and the INF files alone; one instance key
+// open at a time, each closed; each of the USB, WDM and WDM modem class keys
+// opened to be listed once, counted once, each index listed once and none
+// past the count, and none of their values read; every listed instance
+// number opened once and no number that is not listed (every number only
+// when a class holds more sub-keys than there are numbers); no other key
+// but an enumerated device that a USB instance names (at most one an
+// instance number); no key opened twice, no value read twice, at most two
+// values a key (a USB instance's DriverDesc and DeviceKey); the four INF
+// files at most, the Windows directory asked at most twice. The plan's
+// part: the modem class listed once and each of its listed instances opened
+// once, at most three of its values read; the Windows and the system
+// directory asked at most once each; no other class instance opened; each
+// file row and key row looked at at most once. Appends each broken promise
+// to *pBroken.
 inline void CheckWin98Promises(const sim::Machine& m, std::vector<std::string>* pBroken)
 {
-    static const std::set<std::string> calls = {"RegOpenKey", "RegQueryValue", "RegCloseKey",
-                                                "GetWindowsDirectory", "GetFileAttributes"};
+    static const std::set<std::string> calls = {
+        "RegOpenKey",      "RegQueryValue", "RegCloseKey",         "RegOpenKeyToList",
+        "RegCountSubKeys", "RegEnumSubKey", "GetWindowsDirectory", "GetFileAttributes"};
     static const char* const classes[] = {"Usb", "Wdm", "WDMMODEM"};
     const std::string classRoot = "System\\CurrentControlSet\\Services\\Class\\";
     const std::string devices = sim::Fold("ENUM\\USB\\VID_0D5A&PID_0213\\");
-    std::map<std::string, int> opened; // folded path: opens
-    std::map<std::string, int> values; // folded path: values read
-    std::set<std::string> read;        // folded path and value name
-    std::set<std::string> classKeys, instances;
+    const size_t end = VerdictEnd(m.ops);
+    std::map<std::string, int> opened;  // folded path: opens
+    std::map<std::string, int> listed;  // folded class key: opens to list
+    std::map<std::string, long> counts; // folded class key: its count
+    std::map<std::string, int> values;  // folded path: values read
+    std::set<std::string> read;         // folded path and value name, or listed index
+    std::set<std::string> classKeys, instances, modems;
     bool usbClass = false;
     for (const char* cls : classes) {
         classKeys.insert(sim::Fold(classRoot + cls));
-        if (!m.KeyExists(classRoot + cls))
-            continue;
-        usbClass = usbClass || std::string(cls) == "Usb";
-        for (int k = 0; k < kInstances; ++k)
-            instances.insert(sim::Fold(Numbered(cls, k)));
+        usbClass = usbClass || (std::string(cls) == "Usb" && m.KeyExists(classRoot + cls));
+        for (const std::string& k : listing::InstancesToOpen(m, (classRoot + cls + "\\").c_str()))
+            instances.insert(sim::Fold(k));
     }
+    const std::string modemClass = sim::Fold(classRoot + "Modem");
+    for (const std::string& k : listing::InstancesToOpen(m, (classRoot + "Modem\\").c_str()))
+        modems.insert(sim::Fold(k));
     int held = 0;
     long deviceOpens = 0;
-    for (const sim::Op& op : m.ops) {
+    std::map<std::string, long> planCalls;
+    for (size_t i = 0; i < m.ops.size(); ++i) {
+        const sim::Op& op = m.ops[i];
         const std::string key = sim::Fold(op.path);
-        if (!calls.count(op.call)) {
+        const bool verdict = i < end;
+        if (!calls.count(op.call) && !(op.call == "GetSystemDirectory" && !verdict)) {
             pBroken->push_back(op.call + " is no part of detection");
+        } else if (op.call == "RegOpenKeyToList") {
+            if (verdict ? !classKeys.count(key) : key != modemClass)
+                pBroken->push_back("not detection's to list: " + op.path);
+            if (++listed[key] == 2)
+                pBroken->push_back("listed twice: " + op.path);
+            if (op.result == 0)
+                ++held;
+        } else if (op.call == "RegCountSubKeys") {
+            if (counts.count(key))
+                pBroken->push_back("counted twice: " + op.path);
+            counts[key] = static_cast<long>(op.arg);
+        } else if (op.call == "RegEnumSubKey") {
+            if (!read.insert(key + "#" + std::to_string(op.arg)).second)
+                pBroken->push_back("an index listed twice: " + op.path);
+            if (!counts.count(key) || static_cast<long>(op.arg) >= counts[key])
+                pBroken->push_back("listed past the count: " + op.path);
         } else if (op.call == "RegOpenKey") {
             if (++opened[key] == 2)
                 pBroken->push_back("opened twice: " + op.path);
-            if (key.compare(0, devices.size(), devices) == 0)
+            if (verdict && key.compare(0, devices.size(), devices) == 0)
                 ++deviceOpens;
-            else if (!classKeys.count(key) && !instances.count(key))
-                pBroken->push_back("not detection's to open: " + op.path);
+            else if (verdict ? !instances.count(key)
+                             : !modems.count(key) &&
+                                   key.compare(0, classRoot.size(), sim::Fold(classRoot)) == 0)
+                pBroken->push_back("opened, and not listed: " + op.path);
             if (op.result == 0 && ++held > 1)
                 pBroken->push_back("a second key open at " + op.path);
         } else if (op.call == "RegCloseKey") {
@@ -153,28 +197,40 @@ inline void CheckWin98Promises(const sim::Machine& m, std::vector<std::string>* 
         } else if (op.call == "RegQueryValue") {
             if (!read.insert(key + "[" + sim::Fold(op.name) + "]").second)
                 pBroken->push_back("read twice: " + op.path + " [" + op.name + "]");
-            if (++values[key] == 3)
-                pBroken->push_back("a third value read from " + op.path);
-            if (classKeys.count(key))
+            if (++values[key] == (verdict ? 3 : 4))
+                pBroken->push_back("too many values read from " + op.path);
+            if (classKeys.count(key) || key == modemClass)
                 pBroken->push_back("a class key read: " + op.path + " [" + op.name + "]");
+        } else if (!verdict) {
+            if (op.call != "GetFileAttributes" && ++planCalls[op.call] == 2)
+                pBroken->push_back(op.call + " twice for the plan");
         }
+        if (!verdict && op.call == "GetFileAttributes" && ++planCalls[key] == 2)
+            pBroken->push_back("looked at twice for the plan: " + op.path);
     }
     if (held != 0 || m.OpenKeyHandles() != 0)
         pBroken->push_back("a key left open");
     for (const std::string& k : classKeys)
-        if (opened[k] == 0)
-            pBroken->push_back("a class key not looked at: " + k);
-    for (const std::string& k : instances)
-        if (opened[k] == 0) {
-            pBroken->push_back("not probed: " + k);
-            break;
-        }
+        if (listed[k] == 0)
+            pBroken->push_back("a class key not listed: " + k);
+    if (listed[modemClass] == 0)
+        pBroken->push_back("the modem class not listed");
+    for (const std::set<std::string>* set : {&instances, &modems})
+        for (const std::string& k : *set)
+            if (opened[k] == 0) {
+                pBroken->push_back("not probed: " + k);
+                break;
+            }
     if (deviceOpens > (usbClass ? kInstances : 0))
         pBroken->push_back(std::to_string(deviceOpens) + " enumerated devices opened");
-    OpCounts c = CountOps(m);
-    if (c["GetFileAttributes"] > 4)
+    long infs = 0, windowsDirs = 0;
+    for (size_t i = 0; i < end; ++i) {
+        infs += m.ops[i].call == "GetFileAttributes";
+        windowsDirs += m.ops[i].call == "GetWindowsDirectory";
+    }
+    if (infs > 4)
         pBroken->push_back("more files looked at than the four INF files");
-    if (c["GetWindowsDirectory"] > 2)
+    if (windowsDirs > 2)
         pBroken->push_back("the Windows directory asked more than twice");
 }
 
@@ -287,11 +343,10 @@ inline std::string Verdict(const std::vector<std::string>& broken)
 inline bool DetectOnWin9xWithinBounds(sim::Machine& m, const Win98Machine& w, std::string* pReport)
 {
     BuildWin98(m, w);
-    CInstallation inst;
+    CRemovalPlan inst;
     {
         sim::Scope scope(m);
         m.ClearRecord();
-        inst.m_bWdmInstall = false;
         inst.DetectOnWin9x();
     }
     std::vector<std::string> broken;
@@ -302,7 +357,7 @@ inline bool DetectOnWin9xWithinBounds(sim::Machine& m, const Win98Machine& w, st
 
 // m must be installed (sim::Scope) for as long as inst lives: the paths of
 // inst's list are m's memory.
-inline bool DetectOnNt5WithinBounds(sim::Machine& m, CInstallation& inst, const Nt5Machine& w,
+inline bool DetectOnNt5WithinBounds(sim::Machine& m, CRemovalPlan& inst, const Nt5Machine& w,
                                     DetectionVerdict* pVerdict, std::string* pReport)
 {
     BuildNt5(m, w);

@@ -65,10 +65,9 @@ TEST(HasSiblingAdapters, FamilyRowsOverTheUsbClass)
         sim::Scope scope(m);
         for (const auto& inst : c.usbInstances)
             m.SetString(win9x::Instance(win9x::kUsbClass, inst.first), "DriverDesc", inst.second);
-        CInstallation installation;
-        installation.DetectOnWin9x();
-        CRemoval removal(installation);
-        EXPECT_EQ(c.sibling, removal.HasSiblingAdapters()) << c.name;
+        CRemovalPlan plan;
+        plan.DetectOnWin9x();
+        EXPECT_EQ(c.sibling, plan.HasSiblingAdapters()) << c.name;
         EXPECT_TRUE(m.Writes().empty()) << c.name << ": the census only reads";
         EXPECT_EQ(0, m.OpenKeyHandles()) << c.name;
     }
@@ -87,10 +86,9 @@ TEST(HasSiblingAdapters, LooksOnlyAtReadableDriverDescOfTheUsbClass)
                 std::string("VRK USB Port Adapter") + std::string(250, ' '));
     m.DenyKey(win9x::Instance(win9x::kUsbClass, 3));
     m.SetString(win9x::Instance(win9x::kUsbClass, 3), "DriverDesc", "ZRD USB Port Adapter");
-    CInstallation installation;
-    installation.DetectOnWin9x();
-    CRemoval removal(installation);
-    EXPECT_FALSE(removal.HasSiblingAdapters());
+    CRemovalPlan plan;
+    plan.DetectOnWin9x();
+    EXPECT_FALSE(plan.HasSiblingAdapters());
     EXPECT_EQ(0, m.OpenKeyHandles());
 }
 

@@ -114,6 +114,45 @@ void HostRegCloseKey(HKEY hKey)
     m.Record("RegCloseKey", path, "", ok ? 0 : ERROR_INVALID_HANDLE);
 }
 
+LONG HostRegOpenKeyToList(const char* path, HKEY* phKey)
+{
+    LONG rc = Current().OpenKey(path, phKey);
+    Current().Record("RegOpenKeyToList", path, "", rc);
+    return rc;
+}
+
+LONG HostRegCountSubKeys(HKEY hKey, DWORD* pcSubKeys)
+{
+    sim::Machine& m = Current();
+    sim::Machine::KeyData* k = m.KeyForHandle(hKey);
+    LONG rc = k == nullptr    ? ERROR_INVALID_HANDLE
+              : k->countFails ? ERROR_ACCESS_DENIED
+                              : ERROR_SUCCESS;
+    *pcSubKeys = rc == ERROR_SUCCESS ? static_cast<DWORD>(m.SubKeyNames(k->path).size()) : 0;
+    m.Record("RegCountSubKeys", k ? k->path : std::string("?"), "", rc, *pcSubKeys);
+    return rc;
+}
+
+LONG HostRegEnumSubKey(HKEY hKey, DWORD index, char name[kPathBufferSize])
+{
+    sim::Machine& m = Current();
+    sim::Machine::KeyData* k = m.KeyForHandle(hKey);
+    LONG rc = ERROR_INVALID_HANDLE;
+    std::string listed;
+    if (k != nullptr) {
+        const std::vector<std::string> names = m.SubKeyNames(k->path);
+        rc = ERROR_NO_MORE_ITEMS;
+        if (index < names.size()) {
+            listed = names[index];
+            rc = listed.size() < kPathBufferSize ? ERROR_SUCCESS : ERROR_MORE_DATA;
+            if (rc == ERROR_SUCCESS)
+                std::memcpy(name, listed.c_str(), listed.size() + 1);
+        }
+    }
+    m.Record("RegEnumSubKey", k ? k->path : std::string("?"), listed, rc, index);
+    return rc;
+}
+
 LONG HostRegDeleteTree(const char* path)
 {
     // The record's arg is how many keys the tree held, 0 when it was not

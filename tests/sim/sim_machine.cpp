@@ -135,6 +135,28 @@ void Machine::UnnameKey(const std::string& path)
     keys_[Fold(path)].unnamed = true;
 }
 
+void Machine::FailSubKeyCount(const std::string& path)
+{
+    AddKey(path);
+    keys_[Fold(path)].countFails = true;
+}
+
+std::vector<std::string> Machine::SubKeyNames(const std::string& path) const
+{
+    const std::string prefix = Fold(path) + "\\";
+    std::vector<std::string> names;
+    for (const auto& k : keys_) {
+        if (k.first.compare(0, prefix.size(), prefix) != 0 ||
+            k.first.find('\\', prefix.size()) != std::string::npos)
+            continue;
+        std::string name = k.second.path.substr(prefix.size());
+        if (k.second.unnamed && !name.empty())
+            name[0] = '?';
+        names.push_back(name);
+    }
+    return names;
+}
+
 File& Machine::AddFile(const std::string& path, const std::string& bytes)
 {
     if (!Parent(path).empty())

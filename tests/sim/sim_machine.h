@@ -100,6 +100,13 @@ public:
     // shows characters outside the ANSI code page as '?'): a key tree
     // deletion passes it over, and the keys above it stay (see DeleteTree).
     void UnnameKey(const std::string& path);
+    // RegQueryInfoKeyA fails on the key with access denied, so that its
+    // sub-keys cannot be counted (it may still be listed).
+    void FailSubKeyCount(const std::string& path);
+    // The names RegEnumKeyExA lists under path, in the order it lists them:
+    // each sub-key's own name as first written, sorted as Fold compares
+    // them; an unnamed key's with '?' for its first character.
+    std::vector<std::string> SubKeyNames(const std::string& path) const;
 
     // --- Files (case-insensitive paths). A file's folders exist from when it
     // is added on, and so do the Windows and system directories and the INF
@@ -166,6 +173,7 @@ public:
         std::map<std::string, std::pair<std::string, Value>> values; // lower name -> (name, value)
         bool denied = false;
         bool unnamed = false;
+        bool countFails = false;
     };
     KeyData* FindKey(const std::string& path);
     LONG OpenKey(const std::string& path, HKEY* phKey);

@@ -5,22 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "detect/installation.h"
+#include "detect/plan.h"
 
 // The bytes the list's paths hold on the heap, each with its zero: all that
 // detection may still hold once it has returned.
-inline size_t RemovalListBytes(const CInstallation& inst)
+inline size_t RemovalListBytes(const CRemovalPlan& inst)
 {
     size_t n = 0;
-    for (unsigned i = 0; i < inst.m_removalList.Count(); ++i)
-        n += std::string(inst.m_removalList.Item(i)).size() + 1;
+    for (unsigned i = 0; i < inst.Page().Count(); ++i)
+        n += std::string(inst.Page().Item(i)).size() + 1;
     return n;
 }
 
-inline std::vector<std::string> RemovalList(const CInstallation& inst)
+inline std::vector<std::string> RemovalList(const CRemovalPlan& inst)
 {
     std::vector<std::string> paths;
-    for (unsigned i = 0; i < inst.m_removalList.Count(); ++i)
-        paths.push_back(inst.m_removalList.Item(i));
+    for (unsigned i = 0; i < inst.Page().Count(); ++i)
+        paths.push_back(inst.Page().Item(i));
     return paths;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,8 @@ public:
             return ERROR_KEY_DELETED;
         if (TooLong(name))
             return ERROR_MORE_DATA; // as Wine answers a path it cannot take
+        if (answered2_.count(std::make_pair(NodeOf(hParent), std::string(name))))
+            ++opensAfter2;
         Node* n = Below(hParent, name);
         if (n == nullptr)
             return ERROR_FILE_NOT_FOUND;
@@ -202,8 +205,10 @@ public:
         if (TooLong(name))
             return ERROR_MORE_DATA;
         Node* n = Below(hParent, name);
-        if (n == nullptr)
+        if (n == nullptr) {
+            answered2_.insert(std::make_pair(NodeOf(hParent), std::string(name)));
             return ERROR_FILE_NOT_FOUND;
+        }
         ++deletes;
         if (n->lieOnDelete)
             return ERROR_SUCCESS;
@@ -224,6 +229,8 @@ public:
     unsigned long calls = 0;
     unsigned long opens = 0;
     unsigned long deletes = 0; // of keys that were there
+    // Opens of a name below a key after Delete answered 2 for it there.
+    unsigned long opensAfter2 = 0;
 
 private:
     // Returns false once the walk has run over every bound a test sets:
@@ -320,6 +327,7 @@ private:
     LeadByte lead_;
     Node root_;
     std::map<HKEY, Node*> open_;
+    std::set<std::pair<Node*, std::string>> answered2_; // parent and name Delete answered 2 for
     unsigned nextHandle_ = 0x1000;
     std::vector<std::unique_ptr<Node>> graveyard_;
     Node* vanish_ = nullptr;
@@ -661,7 +669,8 @@ TEST(RegTree, AKeyDeeperThanItsPathCanHoldStaysAndTheRestGoes)
 
 // Keys that answer 2 when the walk opens them: gone meanwhile, or listed
 // under a name that does not open again. Either way the walk goes on with
-// the others, and says 2 only of a top that was never there.
+// the others, and says 2 only of a top that was never there; a child whose
+// deletion answered 2 is passed over, not opened to be emptied.
 TEST(RegTree, AChildThatAnswers2OnOpenIsPassedOverAndTheOthersGo)
 {
     for (const Line& line : kLines) {
@@ -685,6 +694,7 @@ TEST(RegTree, AChildThatAnswers2OnOpenIsPassedOverAndTheOthersGo)
             EXPECT_NE(nullptr, reg.Find(std::string(kTop) + "\\b\\2"));
             EXPECT_EQ(nullptr, reg.Find(std::string(kTop) + "\\a"));
         }
+        EXPECT_EQ(0u, reg.opensAfter2) << "a child opened after its deletion answered 2";
         EXPECT_LE(reg.calls, 200u);
     }
 }

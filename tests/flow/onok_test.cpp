@@ -9,6 +9,7 @@
 
 #include "app/uninst_dlg.h"
 #include "tests/sim/sim_machine.h"
+#include "tests/support/class_listing.h"
 #include "tests/support/box_texts.h"
 #include "tests/support/press.h"
 #include "tests/support/removal_list.h"
@@ -562,7 +563,6 @@ TEST(OnOK, EveryHostInstalledOrNot)
 
         CUninstallDlg dlg;
         dlg.m_nOsKind = c.osKind;
-        dlg.m_installation.m_bWdmInstall = true; // stale: detection sets it afresh
         EXPECT_EQ(IDOK, OnOKInModalLoop(dlg)) << "every path ends the dialog";
 
         // The dialog takes its language when it is built; the press starts
@@ -587,7 +587,7 @@ TEST(OnOK, EveryHostInstalledOrNot)
         EXPECT_TRUE(m.boxAnswers.empty()) << "every scripted answer was asked for";
         EXPECT_EQ(0, m.OpenKeyHandles());
         EXPECT_EQ(0, m.OpenFileHandles());
-        EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated)
+        EXPECT_EQ(RemovalListBytes(dlg.m_plan), m.bytesAllocated)
             << "what the dialog holds is the list's paths";
         if (c.writes.empty()) {
             EXPECT_EQ(filesBefore, m.Files());
@@ -653,16 +653,15 @@ TEST(OnOK, RestartFollowsTheAnswer)
     EXPECT_EQ("RequestRestart", m.ops.back().call) << "nothing runs after the restart request";
 }
 
-// The ops between the removal's last probe of a value (the second modem
-// class scan's last open instance, closed right after it) and the closing
-// of the dialog, rendered: the second scan opens no instance the first
-// could not open, and the look opens keys but reads no value.
+// The ops between the removal's last deletion and the closing of the
+// dialog, rendered: the look lists classes and opens keys but reads no value.
 Seq LooksAfterTheRemoval(const sim::Machine& m)
 {
     size_t first = 0, close = m.ops.size();
     for (size_t i = 0; i < m.ops.size(); ++i) {
-        if (m.ops[i].call == "RegQueryValue")
-            first = i + 2;
+        if (m.ops[i].call == "RegDeleteTree" || m.ops[i].call == "DeleteFile" ||
+            m.ops[i].call == "SetFileAttributes")
+            first = i + 1;
         if (m.ops[i].call == "CloseDialog" && close == m.ops.size())
             close = i;
     }
@@ -694,22 +693,26 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
     m.DenyKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
     PressYes(OS_WIN9X);
     const std::string k7 = kUsbModemEnum;
+    // A class instance is looked at by listing its class once, at its first
+    // deleted instance, and opening what is still listed: here none is.
+    auto lookClass = [&m](Seq& seq, const char* cls) {
+        for (const std::string& call : listing::ListingCalls(m, cls))
+            seq.push_back(call);
+    };
     Seq expected = {// The WDM removal's, then the VxD removal's that it had not tried.
-                    Look(kF4, true),
-                    Look(kF5, false),
-                    LookKey(kUsbEnum),
-                    LookKey(kWdmModemEnum),
-                    LookKey(Instance(kWdmModemClass, 0)),
-                    LookKey(Instance(kWdmClass, 2)),
-                    LookKey(Instance(kModemClass, 2))};
+                    Look(kF4, true), Look(kF5, false), LookKey(kUsbEnum), LookKey(kWdmModemEnum)};
+    for (const char* cls : {kWdmModemClass, kWdmClass, kModemClass})
+        lookClass(expected, cls);
     for (const std::string& f : kSharedFiles)
         expected.push_back(Look(f, false));
     for (const std::string& k : kSharedKeys)
         expected.push_back(LookKey(k));
-    expected.insert(expected.end(),
-                    {Look(kF3, false), Look(kF1, false), Look(kF2, false), LookKey(k7, 0),
-                     "RegCloseKey " + k7 + " -> 0", LookKey(Instance(kUsbClass, 0)),
-                     LookKey(Instance(kModemClass, 0))});
+    expected.insert(expected.end(), {Look(kF3, false), Look(kF1, false), Look(kF2, false),
+                                     LookKey(k7, 0), "RegCloseKey " + k7 + " -> 0"});
+    lookClass(expected, kUsbClass);
+    for (const char* cls : {kWdmModemClass, kWdmClass, kModemClass, kUsbClass})
+        for (const std::string& key : listing::InstancesToOpen(m, cls))
+            EXPECT_TRUE(m.KeyExists(key)) << key << ": listed, so not the product's";
     EXPECT_EQ(expected, LooksAfterTheRemoval(m));
     ASSERT_EQ(1u, m.boxes.size());
     EXPECT_EQ(PartlyRemoved({kF4, "HKEY_LOCAL_MACHINE\\" + k7}), m.boxes[0].text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "remove/removal.h"
+#include "tests/support/plan_items.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/win9x_machine.h"
 
@@ -21,14 +22,15 @@ protected:
     Removal() : scope_(m) {}
 
     // Detects on the machine as it is and runs the removal, recording only
-    // the removal.
+    // the removal; detection's record is kept in detection.
     void Run()
     {
-        CInstallation installation;
-        CRemoval removal(installation);
-        installation.DetectOnWin9x();
+        CRemovalPlan plan;
+        plan.DetectOnWin9x();
+        detection = m.ops;
         m.ClearRecord();
-        removal.RemoveOnWin9x();
+        CRemoval removal;
+        removal.RemoveOnWin9x(plan);
         EXPECT_EQ(0, m.OpenKeyHandles());
         EXPECT_EQ(0, m.OpenFileHandles());
         EXPECT_TRUE(m.boxes.empty()) << "removal reports nothing";
@@ -47,7 +49,18 @@ protected:
         EXPECT_TRUE(m.FileExists("C:\\WINDOWS\\SYSTEM\\serialui.vxd"));
     }
 
+    // The calls of detection's record with the name given, in order.
+    std::vector<std::string> DetectionCalls(const std::string& call) const
+    {
+        std::vector<std::string> r;
+        for (const sim::Op& op : detection)
+            if (op.call == call)
+                r.push_back(op.Render());
+        return r;
+    }
+
     sim::Machine m;
+    std::vector<sim::Op> detection;
 
 private:
     sim::Scope scope_;
@@ -67,12 +80,19 @@ TEST_F(Removal, VxdWithoutSiblingDeletesTheSharedStackFirst)
                                WdmSequenceAfterVxd()});
     EXPECT_EQ(expected, m.Writes());
     // The census has read the whole USB class before the system directory
-    // was asked for and before anything was deleted.
-    const Seq calls =
-        m.Calls({"GetWindowsDirectory", "GetSystemDirectory", "DeleteFile", "RegDeleteTree"});
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(0u, calls[0].find("GetWindowsDirectory"));
-    EXPECT_EQ(0u, calls[1].find("GetSystemDirectory"));
+    // was asked for: detection asks for it once it knows no sibling needs
+    // the shared stack.
+    size_t lastUsbOpen = 0, systemDir = 0;
+    for (size_t i = 0; i < detection.size(); ++i) {
+        if (detection[i].call == "RegOpenKey" && detection[i].path.find(kUsbClass) == 0)
+            lastUsbOpen = i;
+        if (detection[i].call == "GetSystemDirectory")
+            systemDir = i;
+    }
+    EXPECT_LT(lastUsbOpen, systemDir);
+    EXPECT_EQ(1u, DetectionCalls("GetSystemDirectory").size());
+    EXPECT_TRUE(m.Calls({"GetWindowsDirectory", "GetSystemDirectory"}).empty())
+        << "the removal builds its paths from the plan's directories";
 
     // The enumerated instances beneath K6 and K7 went with them.
     for (const std::string& k : m.Keys()) {
@@ -95,7 +115,7 @@ TEST_F(Removal, VxdWithSiblingKeepsTheSharedStack)
     const Seq expected =
         Join({VxdFileAndEnumRemoval(), VxdInstanceRemoval(), WdmSequenceAfterVxd()});
     EXPECT_EQ(expected, m.Writes());
-    EXPECT_TRUE(m.Calls({"GetSystemDirectory"}).empty());
+    EXPECT_TRUE(DetectionCalls("GetSystemDirectory").empty()) << "no shared file to name";
     for (const char* f : {kF6, kF7, kF8, kF9})
         EXPECT_TRUE(m.FileExists(f)) << f;
     EXPECT_TRUE(m.ValueExists(kMapsys, "ImagePath"));
@@ -151,6 +171,15 @@ TEST_F(Removal, WdmFirstThenWhatTheVxdFlavourLeft)
 // Modem class instances: the VxD sequence takes one that runs on the shared
 // port driver and came from the product's INF; the WDM sequence takes one
 // whose hardware id is the WDM modem's. Both sequences run, in either order.
+// A USB instance of the product on the VxD stack, numbered apart from the
+// modem instances: detection sees the VxD flavour alone.
+void SeedVxdDevice(sim::Machine& m)
+{
+    m.SetString(Instance(kUsbClass, 9), "DriverDesc", kProductDesc);
+    m.SetString(Instance(kUsbClass, 9), "DeviceKey", "5&1A2B3C4D&0&9");
+    m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&9", "Device", "VRKUSB");
+}
+
 struct ModemCase {
     const char* name;
     const char* portDriver; // NULL: no such value
@@ -189,10 +218,13 @@ TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
                 m.SetString(key, "InfPath", c.infPath);
             if (c.matchingId)
                 m.SetString(key, "MatchingDeviceId", c.matchingId);
-            CInstallation installation;
-            installation.m_bVxdInstall = vxdFirst; // the VxD flavour alone: its sequence first
-            CRemoval removal(installation);
-            removal.RemoveOnWin9x();
+            if (vxdFirst)
+                SeedVxdDevice(m); // the VxD flavour alone: its sequence first
+            CRemovalPlan plan;
+            plan.DetectOnWin9x();
+            EXPECT_EQ(vxdFirst, plan.IsVxdInstall());
+            CRemoval removal;
+            removal.RemoveOnWin9x(plan);
             const char* order = vxdFirst ? " (VxD first)" : " (WDM first)";
             EXPECT_EQ(!(c.deletedByVxd || c.deletedByWdm), m.KeyExists(key)) << c.name << order;
             bool read = false;
@@ -205,11 +237,11 @@ TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
     }
 }
 
-// Both sequences scan the modem class, each with its own test; a number the
-// first scan could not open (none there, or access denied) is not opened by
-// the second, whichever goes first. On a machine of 16 modem instances the
-// 240 numbers above them are opened once.
-TEST(RemovalModemInstances, ANumberTheFirstScanCouldNotOpenIsNotOpenedAgain)
+// The modem class is read once in a run: each listed instance opened once,
+// both sequences' tests in that one open, the sequence that goes first
+// testing first; a number that is not listed is not opened, and one that
+// does not open (access denied) is not tried again. What the tests take goes.
+TEST(RemovalModemInstances, EachListedInstanceIsOpenedOnce)
 {
     for (bool vxdFirst : {false, true}) {
         SCOPED_TRACE(vxdFirst ? "VxD first" : "WDM first");
@@ -221,10 +253,12 @@ TEST(RemovalModemInstances, ANumberTheFirstScanCouldNotOpenIsNotOpenedAgain)
         m.SetString(Instance(kModemClass, 3), "InfPath", "MDMVRK2U.INF");
         m.SetString(Instance(kModemClass, 7), "MatchingDeviceId", "WDM_MODEM\\VKQ9901");
         m.DenyKey(Instance(kModemClass, 9));
-        CInstallation installation;
-        installation.m_bVxdInstall = vxdFirst;
-        CRemoval removal(installation);
-        removal.RemoveOnWin9x();
+        if (vxdFirst)
+            SeedVxdDevice(m);
+        CRemovalPlan plan;
+        plan.DetectOnWin9x();
+        CRemoval removal;
+        removal.RemoveOnWin9x(plan);
         EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 3)));
         EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 7)));
         EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 9)));
@@ -232,20 +266,14 @@ TEST(RemovalModemInstances, ANumberTheFirstScanCouldNotOpenIsNotOpenedAgain)
             size_t opens = 0;
             for (const sim::Op& op : m.ops)
                 opens += op.call == "RegOpenKey" && op.path == Instance(kModemClass, k);
-            // A bystander is opened by both scans; the product's by the
-            // scan that takes it, and by the other only when that comes first.
-            size_t expected = k >= 16 || k == 9 ? 1 : 2;
-            if ((k == 3 && vxdFirst) || (k == 7 && !vxdFirst))
-                expected = 1;
-            EXPECT_EQ(expected, opens) << Instance(kModemClass, k);
+            EXPECT_EQ(k < 16 ? 1u : 0u, opens) << Instance(kModemClass, k);
         }
     }
 }
 
-// The presence test reads the modem class when nothing else of the product
-// decided, up to the product's first instance: a number it could not open
-// is not opened again by either sequence.
-TEST(RemovalModemInstances, ANumberThePresenceTestCouldNotOpenIsNotOpenedAgain)
+// When nothing else shows the product is there, a modem class instance of
+// it does: the plan has read the class, and the removal takes it.
+TEST(RemovalModemInstances, AModemInstanceAloneIsTheProductThere)
 {
     sim::Machine m;
     sim::Scope scope(m);
@@ -253,20 +281,20 @@ TEST(RemovalModemInstances, ANumberThePresenceTestCouldNotOpenIsNotOpenedAgain)
     m.SetString(Instance(kModemClass, 2), "PortDriver", "serialui.vxd");
     m.SetString(Instance(kModemClass, 5), "PortDriver", "sysfport.vxd");
     m.SetString(Instance(kModemClass, 5), "InfPath", "MDMVRK2U.INF");
-    CInstallation installation;
-    CRemoval removal(installation);
-    ASSERT_TRUE(removal.ProductRemainsOnWin9x(0));
-    removal.RemoveOnWin9x();
+    CRemovalPlan plan;
+    EXPECT_EQ(0, plan.DetectOnWin9x());
+    ASSERT_TRUE(plan.IsProductThere());
+    CRemoval removal;
+    removal.RemoveOnWin9x(plan);
     EXPECT_FALSE(m.KeyExists(Instance(kModemClass, 5)));
     EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 1)));
+    EXPECT_TRUE(m.KeyExists(Instance(kModemClass, 2)));
     for (int k : {0, 1, 2}) {
         size_t opens = 0;
         for (const sim::Op& op : m.ops)
             opens += op.call == "RegOpenKey" && op.path == Instance(kModemClass, k);
-        // A number before the product's that did not open (0000 is missing,
-        // 0001 refused) is opened by the presence test alone; a bystander by
-        // it and both sequences.
-        EXPECT_EQ(k == 2 ? 3u : 1u, opens) << Instance(kModemClass, k);
+        // 0000 is not listed; 0001 refused and 0002 a bystander, each opened once.
+        EXPECT_EQ(k == 0 ? 0u : 1u, opens) << Instance(kModemClass, k);
     }
 }
 

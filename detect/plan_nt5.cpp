@@ -1,9 +1,10 @@
-// Detection on Windows 2000 and later NT 5.x: the product's INF files in the
+// The plan on Windows 2000 and later NT 5.x: the product's INF files in the
 // Windows INF directory, and the numbered OEM copies the system made of
 // them, found by their contents. Their paths go to the removal list. Each
 // copy takes two slots, so a machine with more copies than the list holds
-// is detected in passes, each going on where the last one stopped.
-#include "installation.h"
+// is planned in pages, each going on where the last one stopped: each file
+// is listed once in a run, so the pages are at most two.
+#include "plan.h"
 
 #include "../host/handles.h"
 #include "../runtime/rt.h"
@@ -19,7 +20,7 @@ namespace
 // file that cannot be opened, whose size cannot be taken, whose buffer cannot
 // be had or whose read fails does not match; after a short read only the
 // bytes read are looked at. The buffer goes back before the file is closed.
-bool FileNamesProduct(CInstallation& inst, const char* pszPath)
+bool FileNamesProduct(CRemovalPlan& plan, const char* pszPath)
 {
     CFile file(pszPath);
     if (!file.IsOpen())
@@ -32,13 +33,34 @@ bool FileNamesProduct(CInstallation& inst, const char* pszPath)
         return false;
     DWORD cbRead = 0;
     return HostReadFile(file, data.Bytes(), cbFile, &cbRead) && cbRead <= cbFile &&
-           inst.ContainsProductName(data.Bytes(), cbRead);
+           plan.ContainsProductName(data.Bytes(), cbRead);
 }
+
+// CRemovalPlan::m_nNextOem once a page has scanned past the last OEM number
+// and looked at the product's own INF files (the step after the last number
+// stands for them).
+const int kOemScanDone = fp::kLastOemInf + 2;
 
 } // namespace
 
-DetectionVerdict CInstallation::DetectOnNt5()
+DetectionVerdict CRemovalPlan::DetectOnNt5()
 {
+    m_nNextOem = fp::kFirstOemInf;
+    return PlanPageOnNt5();
+}
+
+bool CRemovalPlan::NextPageOnNt5()
+{
+    if (m_nNextOem == kOemScanDone)
+        return false;
+    PlanPageOnNt5();
+    return true;
+}
+
+DetectionVerdict CRemovalPlan::PlanPageOnNt5()
+{
+    // Each page starts on an empty list: what it holds, this page found.
+    m_removalList.Clear();
     int nFirstOem = m_nNextOem;
     m_nNextOem = kOemScanDone;
     char szWindowsDir[kPathBufferSize];
@@ -67,21 +89,21 @@ DetectionVerdict CInstallation::DetectOnNt5()
             if (FileNamesProduct(*this, szPath) &&
                 RtFormat(szPnfPath, sizeof(szPnfPath), fp::N2_OemPnf, szInfDir, n) >= 0)
                 m_removalList.Append(szPath, szPnfPath);
-            // A full list ends the pass, and the next one goes on after this
+            // A full list ends the page, and the next one goes on after this
             // number: no OEM copy is read twice in a run, and the product's
-            // own INF files are looked at once, in the last pass (alone in
+            // own INF files are looked at once, in the last page (alone in
             // it when the list filled at the last number).
             if (!m_removalList.HasRoom(2)) {
                 m_nNextOem = n + 1;
                 break;
             }
         }
-    // Each pass starts on an empty list: what it holds, this pass found; a
-    // file it could not list for want of memory was found all the same.
+    // What the list holds, this page found; a file it could not list for
+    // want of memory was found all the same.
     return m_removalList.Count() != 0 || m_removalList.Unlisted() != 0 ? VERDICT_FOUND : 0;
 }
 
-bool CInstallation::ContainsProductName(const BYTE* pData, DWORD cb)
+bool CRemovalPlan::ContainsProductName(const BYTE* pData, DWORD cb)
 {
     // UTF-16 is compared exactly, at every byte offset (the name need not
     // start on an even one); ANSI folds A-Z only. In both the last offset

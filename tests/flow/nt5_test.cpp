@@ -250,7 +250,7 @@ TEST(Nt5Passes, EveryCopyIsReadOnceAndWhatIsLeftIsNamed)
         EXPECT_TRUE(m.boxes[0].dialogClosedBefore);
         EXPECT_EQ(0, m.restartRequests);
         EXPECT_EQ(0, m.OpenFileHandles());
-        EXPECT_EQ(RemovalListBytes(dlg.m_installation), m.bytesAllocated);
+        EXPECT_EQ(RemovalListBytes(dlg.m_plan), m.bytesAllocated);
     }
 }
 
@@ -332,6 +332,26 @@ TEST(Nt5Box, LongPathsAreShownWhole)
     const std::string expected = sjis::NotRemoved(items, 4);
     EXPECT_GT(expected.size(), 1400u);
     EXPECT_EQ(expected, m.boxes[0].text);
+}
+
+// A file the heap could not list in the first of several passes is counted
+// once: every pass starts on an emptied list, its count of the files it
+// could not list emptied too. 140 copies fill the first pass and spill into
+// a second; the path of one copy in the first pass finds no memory.
+TEST(Nt5RemovalList, AFileUnlistedInAnEarlierPassIsCountedOnce)
+{
+    Nt5Machine w;
+    AddCopies(w, 0, 139, std::bind(Always, PLAIN, std::placeholders::_1));
+    sim::Machine m;
+    sim::Scope scope(m);
+    Seed(m, w);
+    m.allocFailAt = 1; // the first copy's .inf path, after its contents
+    EXPECT_EQ(sjis::NotRemoved({}, 1), PressAndRead(m, OS_NT5));
+    int stayed = 0;
+    for (int n = 0; n <= 139; ++n)
+        stayed += m.FileExists(w.Oem(n, ".inf"));
+    EXPECT_EQ(1, stayed) << "the copy that could not be listed, alone";
+    EXPECT_FALSE(m.FileExists(rows::Below(w.windows, rows::kF1))) << "the second pass ran";
 }
 
 } // namespace
