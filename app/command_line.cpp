@@ -77,25 +77,26 @@ CommandLine ReadCommandLine()
     return ParseCommandLine(szArgs);
 }
 
-ExitCode ExitCodeFor(const CommandLine& line, RunOutcome outcome)
+ExitCode ExitCodeFor(const CommandLine& line, Outcome outcome)
 {
     if (line.mode == CMD_BAD || line.mode == CMD_BAD_SILENT)
         return EXIT_NOT_UNDERSTOOD;
     if (!line.Unattended())
         return EXIT_REMOVED;
     switch (outcome) {
-    case OUTCOME_REMOVED_NOTHING_LEFT:
+    case OUTCOME_REMOVED:
         return EXIT_REMOVED;
-    case OUTCOME_REMOVED_RESTART_NEEDED:
+    case OUTCOME_REMOVED_RESTART:
         return EXIT_RESTART_NEEDED;
     case OUTCOME_NOT_INSTALLED:
         return EXIT_NOT_INSTALLED;
-    case OUTCOME_PART_LEFT:
-        return EXIT_PART_LEFT;
     case OUTCOME_NOT_SERVED:
         return EXIT_NOT_SERVED;
+    case OUTCOME_LEFT_NT5:
+    case OUTCOME_LEFT_WIN9X:
+        break;
     }
-    // No outcome the flow gives: a run that cannot say what it did does
-    // not claim success.
+    // What is left, and anything the flow cannot name: a run that cannot
+    // say it removed everything does not claim it did.
     return EXIT_PART_LEFT;
 }

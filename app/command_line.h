@@ -25,6 +25,8 @@
 
 #include <windows.h>
 
+#include "outcome.h"
+
 // The process's exit code. Without switches it is always EXIT_REMOVED, as
 // before the program read its command line.
 enum ExitCode {
@@ -34,15 +36,6 @@ enum ExitCode {
     EXIT_RESTART_NEEDED = 3, // removed; Windows must restart to finish (95/98/Me)
     EXIT_NOT_SERVED = 4,     // not a Windows the program serves: nothing looked at
     EXIT_NOT_UNDERSTOOD = 5, // a command line it does not understand: nothing changed
-};
-
-// What one run of the work came to, as the flow finds it.
-enum RunOutcome {
-    OUTCOME_REMOVED_NOTHING_LEFT = 0,
-    OUTCOME_REMOVED_RESTART_NEEDED = 1, // also when /R has asked for the restart
-    OUTCOME_NOT_INSTALLED = 2,
-    OUTCOME_PART_LEFT = 3,
-    OUTCOME_NOT_SERVED = 4, // NT 4.0, Vista and later: the dialog just closes
 };
 
 enum CommandMode {
@@ -84,4 +77,4 @@ CommandLine ReadCommandLine();
 // happened (the boxes told the user); for /S and /S /R what outcome says;
 // for /? EXIT_REMOVED and for a line not understood EXIT_NOT_UNDERSTOOD,
 // where no work runs and outcome is not looked at.
-ExitCode ExitCodeFor(const CommandLine& line, RunOutcome outcome);
+ExitCode ExitCodeFor(const CommandLine& line, Outcome outcome);

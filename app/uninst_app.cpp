@@ -13,11 +13,16 @@ CUninstallApp theApp;
 BOOL CUninstallApp::InitInstance()
 {
     Enable3dControlsStatic();
-    CUninstallDlg dlg;
+    // The command line is read once, here, and decides the rest.
+    CUninstallDlg dlg(ReadCommandLine());
     m_pMainWnd = &dlg;
-    // Both buttons end in the same place, so the result is not looked at.
-    dlg.DoModal();
+    m_nExitCode = dlg.Run();
     m_pMainWnd = NULL;
     // No message pump follows: the process ends with the dialog.
     return FALSE;
+}
+
+int CUninstallApp::ExitInstance()
+{
+    return m_nExitCode;
 }

@@ -9,14 +9,16 @@ ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
-CUninstallDlg::CUninstallDlg(CWnd* pParent)
-    : CUninstallDlg(LanguageForCodePage(HostGetAnsiCodePage()), pParent)
+CUninstallDlg::CUninstallDlg(CWnd* pParent) : CUninstallDlg(CommandLine{CMD_DIALOG}, pParent) {}
+
+CUninstallDlg::CUninstallDlg(const CommandLine& line, CWnd* pParent)
+    : CUninstallDlg(LanguageForCodePage(HostGetAnsiCodePage()), line, pParent)
 {
 }
 
-CUninstallDlg::CUninstallDlg(const Language& language, CWnd* pParent)
+CUninstallDlg::CUninstallDlg(const Language& language, const CommandLine& line, CWnd* pParent)
     : CDialog(CUninstallDlg::IDD, language.wLanguage, pParent), m_hIcon(NULL), m_nOsKind(OS_OTHER),
-      m_texts(language), m_pTexts(&m_texts), m_bWorking(false)
+      m_texts(language), m_pTexts(&m_texts), m_bWorking(false), m_line(line)
 {
     CWinApp* pApp = GetWinApp();
     if (pApp != NULL)

@@ -7,7 +7,9 @@
 #include "../framework/framework.h"
 #include "../remove/removal.h"
 #include "../res/resource.h"
+#include "command_line.h"
 #include "messages.h"
+#include "outcome.h"
 #include "os_kind.h"
 
 class CUninstallDlg : public CDialog
@@ -15,7 +17,10 @@ class CUninstallDlg : public CDialog
 public:
     enum { IDD = IDD_UNINSTALL_DIALOG };
 
+    // line is what the program was started with: it says whether the dialog
+    // is shown at all and answers the boxes of a run without it.
     explicit CUninstallDlg(CWnd* pParent = NULL);
+    explicit CUninstallDlg(const CommandLine& line, CWnd* pParent = NULL);
 
     HICON m_hIcon;             // icon group 128: caption, task bar, minimised window
     OsKind m_nOsKind;          // fixed by OnInitDialog
@@ -23,6 +28,11 @@ public:
     const TextTable* m_pTexts; // &m_texts
     CRemovalPlan m_plan;       // what detection finds in this run, and what goes
     bool m_bWorking;           // "はい" has started the work: a second IDOK does nothing
+
+    // What the command line asks of this start: the dialog, the work of
+    // "はい" with no window (its boxes answered by the switches), or the
+    // usage box. Returns the process's exit code.
+    ExitCode Run();
 
     // --- Framework overrides (uninst_dlg.cpp, uninst_dlg_flow.cpp).
     virtual BOOL OnInitDialog();
@@ -32,14 +42,6 @@ public:
     // --- The "はい" flow (uninst_dlg_flow.cpp). The work ends in one
     // Outcome, which ShowOutcome tells the user; a run without the dialog
     // can map the same value to its own answer.
-    enum Outcome {
-        OUTCOME_NOT_SERVED,      // a Windows the program does not serve: nothing done
-        OUTCOME_NOT_INSTALLED,   // nothing of the product there (M3)
-        OUTCOME_REMOVED,         // 2000/XP: every file gone (M1)
-        OUTCOME_REMOVED_RESTART, // 95/98/Me: everything gone, a restart needed (M2)
-        OUTCOME_LEFT_NT5,        // 2000/XP: some of it stays (M4)
-        OUTCOME_LEFT_WIN9X,      // 95/98/Me: some of it stays (M5)
-    };
     static bool IsInstalledVerdict(DetectionVerdict v);
     // Detects for the host's kind (DetectOnWin9x, DetectOnNt5), and when the
     // product is there removes it; what is left goes to removal.
@@ -47,8 +49,8 @@ public:
     // The box of the outcome, and on 95/98/Me the restart it offers. dwPressed
     // is the moment of the press (HostBeginWork), which each box is handed.
     void ShowOutcome(Outcome outcome, const CLeftovers& left, DWORD dwPressed);
-    // The seam a run without the dialog takes over: a box shown and the
-    // button pressed, and the restart asked for.
+    // A box shown and the button pressed; in a run without the dialog the
+    // switches answer it, and nothing is shown. Then the restart asked for.
     int AskUser(const char* pszText, UINT uStyle, BoxPlace place, DWORD dwPressed);
     void RequestRestart();
     // The text that names what the removal left (M4, M5): pszFirst, the
@@ -65,5 +67,7 @@ protected:
 
 private:
     // The dialog and its texts in one language, asked for once.
-    CUninstallDlg(const Language& language, CWnd* pParent);
+    CUninstallDlg(const Language& language, const CommandLine& line, CWnd* pParent);
+
+    const CommandLine m_line;
 };

@@ -61,7 +61,7 @@ bool CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
     return v != 0;
 }
 
-CUninstallDlg::Outcome CUninstallDlg::Uninstall(CRemoval& removal)
+Outcome CUninstallDlg::Uninstall(CRemoval& removal)
 {
     // Detection for the host's kind builds the plan, which then says
     // whether anything of the product is there.
@@ -117,7 +117,37 @@ void CUninstallDlg::ShowOutcome(Outcome outcome, const CLeftovers& left, DWORD d
 
 int CUninstallDlg::AskUser(const char* pszText, UINT uStyle, BoxPlace place, DWORD dwPressed)
 {
+    // Without the dialog no window may wait for a press: the switches give
+    // the answer a person would, OK where it is the only button, and for
+    // the restart offer what /R says.
+    if (m_line.Unattended())
+        return (uStyle & MB_TYPEMASK) == MB_OKCANCEL ? m_line.RestartAnswer() : IDOK;
     return HostMessageBox(m_hWnd, pszText, m_pTexts->pszCaption, uStyle, dwPressed, place);
+}
+
+ExitCode CUninstallDlg::Run()
+{
+    if (m_line.Unattended()) {
+        // The work of "はい", with no dialog: the Windows it runs on is
+        // classified as OnInitDialog does, and there is no press to wait out.
+        m_nOsKind = ClassifyHost(HostGetVersion());
+        CRemoval removal;
+        const Outcome outcome = Uninstall(removal);
+        ShowOutcome(outcome, removal.Leftovers(), 0);
+        return ExitCodeFor(m_line, outcome);
+    }
+    if (m_line.ShowsUsage()) {
+        // No dialog and no press: the box alone, owned by nobody.
+        HostMessageBox(NULL, m_pTexts->pszUsage, m_pTexts->pszCaption, MB_OK | MB_ICONINFORMATION,
+                       0, BOX_OVER_DIALOG);
+        // No work ran: 0 for /?, 5 for a line not understood.
+        return ExitCodeFor(m_line, OUTCOME_NOT_SERVED);
+    }
+    if (m_line.mode != CMD_DIALOG)
+        return EXIT_NOT_UNDERSTOOD; // with /S: nothing may be shown
+    // Both buttons end in the same place, so the result is not looked at.
+    DoModal();
+    return EXIT_REMOVED;
 }
 
 void CUninstallDlg::RequestRestart()

@@ -27,6 +27,11 @@ BOOL CWinApp::InitInstance()
     return FALSE;
 }
 
+int CWinApp::ExitInstance()
+{
+    return 0;
+}
+
 HICON CWinApp::LoadIcon(UINT nIDResource) const
 {
     return ::LoadIconA(m_hInstance, MAKEINTRESOURCEA(nIDResource));
@@ -61,8 +66,8 @@ void CWinApp::OnHelp()
 int RunWinApp()
 {
     CWinApp* pApp = GetWinApp();
-    if (pApp != NULL)
-        pApp->InitInstance();
-    // The exit status carries no result.
-    return 0;
+    if (pApp == NULL)
+        return 0;
+    pApp->InitInstance();
+    return pApp->ExitInstance();
 }

@@ -18,6 +18,8 @@ public:
 
     // Runs once from the entry code; returning FALSE ends the process.
     virtual BOOL InitInstance();
+    // Runs once InitInstance has returned: the process's exit code.
+    virtual int ExitInstance();
 
     // Loads an icon resource of this module at the system's large icon size.
     HICON LoadIcon(UINT nIDResource) const;
@@ -37,5 +39,5 @@ public:
 // The one application object, set by its constructor.
 CWinApp* GetWinApp();
 
-// The framework's entry: InitInstance, then the process's exit code.
+// The framework's entry: InitInstance, then ExitInstance's exit code.
 int RunWinApp();

@@ -20,13 +20,14 @@ from pe import PeFile  # noqa: E402
 
 EXE, SOURCE_DIR, BUILD_DIR, VERSION = sys.argv[1:5]
 OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")
-# 22 KiB: deleting key trees of any depth with a bounded walk, looking again
+# 24 KiB: deleting key trees of any depth with a bounded walk, looking again
 # at everything the removal tried and naming what is left took the program
 # past 16 KiB, the English texts for a Windows whose code page is not
-# Japanese past 20 KiB, and every text as a resource, in the UTF-16 of string
-# tables, one dialog per language, past 21 KiB; a floppy or a mail
-# attachment of 1999 still takes it easily.
-SIZE_BUDGET = 22 * 1024
+# Japanese past 20 KiB, every text as a resource, in the UTF-16 of string
+# tables, one dialog per language, past 21 KiB, and the switches of an
+# unattended run with their usage box in every language past 23 KiB; a
+# floppy or a mail attachment of 1999 still takes it easily.
+SIZE_BUDGET = 24 * 1024
 JAPANESE = 1041
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "support"))
 import box_texts  # noqa: E402

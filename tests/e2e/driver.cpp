@@ -183,44 +183,39 @@ std::string ReadCommand()
 
 struct FindState {
     DWORD pid;
+    const char* cls; // the class the windows must have; NULL: any
     std::vector<HWND> found;
 };
-
-BOOL CALLBACK CollectDialogs(HWND h, LPARAM lp)
-{
-    FindState* st = reinterpret_cast<FindState*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    if (pid == st->pid && IsWindowVisible(h) && ClassName(h) == "#32770")
-        st->found.push_back(h);
-    return TRUE;
-}
-
-std::vector<HWND> VisibleDialogs(DWORD pid)
-{
-    FindState st;
-    st.pid = pid;
-    EnumWindows(CollectDialogs, reinterpret_cast<LPARAM>(&st));
-    return st.found;
-}
 
 BOOL CALLBACK CollectVisible(HWND h, LPARAM lp)
 {
     FindState* st = reinterpret_cast<FindState*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(h, &pid);
-    if (pid == st->pid && IsWindowVisible(h))
+    if (pid == st->pid && IsWindowVisible(h) && (st->cls == NULL || ClassName(h) == st->cls))
         st->found.push_back(h);
     return TRUE;
+}
+
+// The process's visible top-level windows of class cls (NULL: of any).
+std::vector<HWND> VisibleOfClass(DWORD pid, const char* cls)
+{
+    FindState st;
+    st.pid = pid;
+    st.cls = cls;
+    EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&st));
+    return st.found;
+}
+
+std::vector<HWND> VisibleDialogs(DWORD pid)
+{
+    return VisibleOfClass(pid, "#32770");
 }
 
 // Every visible top-level window of the process, of any class.
 std::vector<HWND> VisibleWindows(DWORD pid)
 {
-    FindState st;
-    st.pid = pid;
-    EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&st));
-    return st.found;
+    return VisibleOfClass(pid, NULL);
 }
 
 std::vector<HWND> Children(HWND parent)
@@ -888,33 +883,25 @@ int main(int argc, char** argv)
     PROCESS_INFORMATION pi;
     if (!StartProgram(opt.exe, opt.args, pi))
         return 1;
+    std::vector<Child> children;
+    bool ended;
     if (opt.noDialog) {
         g_pressedMs = NowMs();
-        std::vector<Child> none;
-        bool ended = WatchUntilEnd(pi);
-        if (!ended)
-            EndProgram(pi.hProcess);
-        ReportChildren(pi.dwProcessId, none);
-        ReportExit(pi.hProcess, ended);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        ReleaseHeld(held);
-        WriteOut(CheckJson("after", list));
-        return 0;
+        ended = WatchUntilEnd(pi);
+    } else {
+        HWND dlg = WaitForDialog(pi);
+        if (dlg == NULL) {
+            TerminateProcess(pi.hProcess, 1);
+            WriteOut(CheckJson("after", list));
+            return 1;
+        }
+        // A picture shows the dialog as a person meets it: active.
+        if (opt.showActive)
+            ShowActive(dlg);
+        HWND focus = ReportDialog(dlg, pi.dwThreadId);
+        Press(ReadCommand(), dlg, focus, pi, children);
+        ended = AnswerBoxesUntilEnd(pi, dlg);
     }
-    HWND dlg = WaitForDialog(pi);
-    if (dlg == NULL) {
-        TerminateProcess(pi.hProcess, 1);
-        WriteOut(CheckJson("after", list));
-        return 1;
-    }
-    // A picture shows the dialog as a person meets it: active.
-    if (opt.showActive)
-        ShowActive(dlg);
-    HWND focus = ReportDialog(dlg, pi.dwThreadId);
-    std::vector<Child> children;
-    Press(ReadCommand(), dlg, focus, pi, children);
-    bool ended = AnswerBoxesUntilEnd(pi, dlg);
     if (!ended)
         EndProgram(pi.hProcess);
     ReportChildren(pi.dwProcessId, children);

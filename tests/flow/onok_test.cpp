@@ -601,6 +601,93 @@ TEST(OnOK, EveryHostInstalledOrNot)
     }
 }
 
+// The exit code a batch file gets for what the box of a case would say.
+int ExitCodeForBox(const std::string& text)
+{
+    if (text.empty())
+        return EXIT_NOT_SERVED; // no box: a Windows the program does not serve
+    if (text == kNotInstalled)
+        return EXIT_NOT_INSTALLED;
+    if (text == kRemoved)
+        return EXIT_REMOVED;
+    if (text == kRemovedRestart)
+        return EXIT_RESTART_NEEDED;
+    return EXIT_PART_LEFT; // M4 and M5
+}
+
+// The Windows each kind of host stands for, as GetVersion gives it.
+DWORD VersionOf(OsKind kind)
+{
+    return kind == OS_WIN9X ? winver::kWin98 : kind == OS_NT5 ? winver::kWin2000 : kNt4;
+}
+
+// /S and /S /R run what "はい" runs, on every machine of the table: the same
+// deletions in the same order, no box, no press waited for, the exit code of
+// the box that would have been shown, and the restart only with /R and only
+// where the box would have offered it.
+TEST(Unattended, TheSwitchesRunTheWorkOfYesAndShowNothing)
+{
+    for (const FlowCase& c : Cases()) {
+        if (!c.answers.empty() && c.answers[0] == IDOK)
+            continue; // the OK and Cancel cases of M2 differ only in the answer
+        for (CommandMode mode : {CMD_SILENT, CMD_SILENT_RESTART}) {
+            SCOPED_TRACE(c.name + (mode == CMD_SILENT ? ", /S" : ", /S /R"));
+            sim::Machine m;
+            sim::Scope scope(m);
+            c.seed(m);
+            m.version = VersionOf(c.osKind);
+            Seq writes = c.writes;
+            writes.erase(std::remove(writes.begin(), writes.end(), kRestart), writes.end());
+            if (mode == CMD_SILENT_RESTART && c.text == kRemovedRestart)
+                writes.push_back(kRestart);
+
+            CUninstallDlg dlg(CommandLine{mode});
+            EXPECT_EQ(ExitCodeForBox(c.text), dlg.Run());
+
+            EXPECT_EQ(writes, m.Writes());
+            EXPECT_TRUE(m.boxes.empty()) << "no box is shown";
+            EXPECT_TRUE(m.Calls({"BeginWork", "CloseDialog", "MessageBox"}).empty());
+            EXPECT_EQ(0, m.OpenKeyHandles());
+            EXPECT_EQ(0, m.OpenFileHandles());
+        }
+    }
+}
+
+// /? shows one box, the switches and the exit codes under the usual caption,
+// and a line not understood without /S the same; with /S nothing at all.
+// None of them reads anything of the machine or changes it.
+TEST(Unattended, UsageAndLinesNotUnderstoodChangeNothing)
+{
+    const struct {
+        CommandMode mode;
+        int exitCode;
+        bool box;
+    } cases[] = {
+        {CMD_USAGE, EXIT_REMOVED, true},
+        {CMD_BAD, EXIT_NOT_UNDERSTOOD, true},
+        {CMD_BAD_SILENT, EXIT_NOT_UNDERSTOOD, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.mode);
+        sim::Machine m;
+        sim::Scope scope(m);
+        Win98VxdInstall(m);
+        m.version = winver::kWin98;
+        CUninstallDlg dlg(CommandLine{k.mode});
+        EXPECT_EQ(k.exitCode, dlg.Run());
+        EXPECT_TRUE(m.Writes().empty());
+        for (const auto& op : m.ops)
+            EXPECT_TRUE(op.call == "GetAnsiCodePage" || op.call == "MessageBox")
+                << op.call << ": nothing of the machine is read";
+        ASSERT_EQ(k.box ? 1u : 0u, m.boxes.size());
+        if (k.box) {
+            EXPECT_EQ(sjis::kUsage, m.boxes[0].text);
+            EXPECT_EQ(kCaption, m.boxes[0].caption);
+            EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), m.boxes[0].style);
+        }
+    }
+}
+
 // A second IDOK while the first one's box is on the screen (posted to the
 // dialog, and dispatched by the box's modal loop) finds the work begun:
 // every case deletes and shows what one press does, and nothing more.

@@ -106,11 +106,11 @@ TEST(ParseCommandLine, EachModeSaysWhatTheRunShowsAndAnswers)
 
 TEST(ExitCodeFor, TheOutcomeOnlyUnderSAndNotUnderstoodAlways5)
 {
-    const RunOutcome outcomes[] = {OUTCOME_REMOVED_NOTHING_LEFT, OUTCOME_REMOVED_RESTART_NEEDED,
-                                   OUTCOME_NOT_INSTALLED, OUTCOME_PART_LEFT, OUTCOME_NOT_SERVED};
+    const Outcome outcomes[] = {OUTCOME_REMOVED,  OUTCOME_REMOVED_RESTART, OUTCOME_NOT_INSTALLED,
+                                OUTCOME_LEFT_NT5, OUTCOME_LEFT_WIN9X,      OUTCOME_NOT_SERVED};
     // The codes a batch file tests, in the order of the outcomes above.
-    const int silent[] = {0, 3, 1, 2, 4};
-    for (int i = 0; i < 5; ++i) {
+    const int silent[] = {0, 3, 1, 2, 2, 4};
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(outcomes[i]);
         EXPECT_EQ(silent[i], ExitCodeFor(CommandLine{CMD_SILENT}, outcomes[i]));
         EXPECT_EQ(silent[i], ExitCodeFor(CommandLine{CMD_SILENT_RESTART}, outcomes[i]));
