@@ -16,22 +16,6 @@ const Language kLanguages[] = {
 const unsigned kLanguageCount = sizeof(kLanguages) / sizeof(kLanguages[0]);
 
 static_assert(IDS_USAGE < kStringsPerBlock, "the texts are one block of 16");
-const struct {
-    UINT nId;
-    const char* TextTable::*pMember;
-} kTexts[] = {
-    {IDS_CAPTION, &TextTable::pszCaption},
-    {IDS_REMOVED, &TextTable::pszRemoved},
-    {IDS_REMOVED_RESTART, &TextTable::pszRemovedRestart},
-    {IDS_NOT_INSTALLED, &TextTable::pszNotInstalled},
-    {IDS_NOT_REMOVED, &TextTable::pszNotRemoved},
-    {IDS_NOT_REMOVED_ADVICE, &TextTable::pszNotRemovedAdvice},
-    {IDS_PARTLY_REMOVED, &TextTable::pszPartlyRemoved},
-    {IDS_PARTLY_REMOVED_ADVICE, &TextTable::pszPartlyRemovedAdvice},
-    {IDS_ITEM, &TextTable::pszItem},
-    {IDS_MORE_LEFT_FORMAT, &TextTable::pszMoreLeft},
-    {IDS_USAGE, &TextTable::pszUsage},
-};
 
 } // namespace
 
@@ -48,6 +32,15 @@ TextTable::TextTable(const Language& language)
     // Every text is in the string table's first block.
     const char* apszBlock[kStringsPerBlock];
     LoadStringBlockIn(1, language.wLanguage, language.nCodePage, apszBlock, m_achRoom, kRoom);
-    for (unsigned i = 0; i < sizeof(kTexts) / sizeof(kTexts[0]); ++i)
-        this->*kTexts[i].pMember = apszBlock[kTexts[i].nId];
+    pszCaption = apszBlock[IDS_CAPTION];
+    pszRemoved = apszBlock[IDS_REMOVED];
+    pszRemovedRestart = apszBlock[IDS_REMOVED_RESTART];
+    pszNotInstalled = apszBlock[IDS_NOT_INSTALLED];
+    pszNotRemoved = apszBlock[IDS_NOT_REMOVED];
+    pszNotRemovedAdvice = apszBlock[IDS_NOT_REMOVED_ADVICE];
+    pszPartlyRemoved = apszBlock[IDS_PARTLY_REMOVED];
+    pszPartlyRemovedAdvice = apszBlock[IDS_PARTLY_REMOVED_ADVICE];
+    pszItem = apszBlock[IDS_ITEM];
+    pszMoreLeft = apszBlock[IDS_MORE_LEFT_FORMAT];
+    pszUsage = apszBlock[IDS_USAGE];
 }
