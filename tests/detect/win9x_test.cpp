@@ -493,11 +493,12 @@ TEST(DetectOnWin9x, WindowsDirectoryThatLeavesNoRoomIsAbsent)
     m.AddFile((windows + "\\inf\\other\\vorlekvrkhpusb.inf").substr(0, 259));
     Outcome o = Detect(m);
     EXPECT_EQ(0x01, o.verdict);
-    EXPECT_EQ(
-        std::vector<std::string>({"GetFileAttributes " + windows + "\\inf\\vrkhpusb.inf -> 2",
-                                  "GetFileAttributes " + windows + "\\inf\\mdmvrk2u.inf -> 2",
-                                  "GetFileAttributes " + windows + "\\inf\\mdmvrk2u.pnf -> 2"}),
-        FileProbes(m));
+    std::vector<std::string> fitting;
+    for (const std::string& f : rows::kWin9xInfFiles)
+        if (rows::Below(windows, f.c_str()).size() < 260)
+            fitting.push_back("GetFileAttributes " + rows::Below(windows, f.c_str()) + " -> 2");
+    ASSERT_EQ(rows::kWin9xInfFiles.size() - 1, fitting.size()) << "one does not fit";
+    EXPECT_EQ(fitting, FileProbes(m));
 
     // A directory the host cannot give, or one too long for its buffer.
     for (int variant = 0; variant < 2; ++variant) {
