@@ -707,8 +707,11 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
         expected.push_back(Look(f, false));
     for (const std::string& k : kSharedKeys)
         expected.push_back(LookKey(k));
-    expected.insert(expected.end(), {Look(kF3, false), Look(kF1, false), Look(kF2, false),
-                                     LookKey(k7, 0), "RegCloseKey " + k7 + " -> 0"});
+    // The VxD sequence's files the WDM sequence had not tried, then K7.
+    for (const std::string& f : kVxdFiles)
+        if (std::find(kWdmFiles.begin(), kWdmFiles.end(), f) == kWdmFiles.end())
+            expected.push_back(Look(f, false));
+    expected.insert(expected.end(), {LookKey(k7, 0), "RegCloseKey " + k7 + " -> 0"});
     lookClass(expected, kUsbClass);
     for (const char* cls : {kWdmModemClass, kWdmClass, kModemClass, kUsbClass})
         for (const std::string& key : listing::InstancesToOpen(m, cls))
