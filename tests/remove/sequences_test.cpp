@@ -3,6 +3,8 @@
 // left afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -357,9 +359,17 @@ TEST_F(Removal, NoDirectoryMeansNoFilePathsButKeysStillGo)
     m.windowsDirFails = true;
     m.systemDirFails = true;
     Run();
-    const Seq expected = Join({{Tree(kMapsys), Tree(kUsbEnum), Tree(kUsbModemEnum)},
-                               VxdInstanceRemoval(),
-                               {Tree(kWdmModemEnum, ERROR_FILE_NOT_FOUND)}});
+    // The shared stack's keys and the VxD sequence's, then its instances,
+    // then the WDM sequence's keys that are not the VxD's (none there).
+    Seq keys;
+    for (const std::vector<std::string>* rowKeys : {&kSharedKeys, &kVxdKeys})
+        for (const std::string& k : *rowKeys)
+            keys.push_back(Tree(k));
+    Seq wdmKeys;
+    for (const std::string& k : kWdmKeys)
+        if (std::find(kVxdKeys.begin(), kVxdKeys.end(), k) == kVxdKeys.end())
+            wdmKeys.push_back(Tree(k, ERROR_FILE_NOT_FOUND));
+    const Seq expected = Join({keys, VxdInstanceRemoval(), wdmKeys});
     EXPECT_EQ(expected, m.Writes());
 }
 
