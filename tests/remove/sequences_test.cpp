@@ -136,6 +136,8 @@ TEST_F(Removal, WdmFirstThenWhatTheVxdFlavourLeft)
     for (const std::string& f : kVxdFiles)
         if (!m.FileExists(f))
             m.AddFile(f, "[Version]\r\n");
+    for (const std::string& k : kVxdKeys)
+        m.AddKey(k);
     m.AddKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
     m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc); // no DeviceKey
     SeedSharedStack(m);
