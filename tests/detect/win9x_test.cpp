@@ -27,8 +27,6 @@ using rows::kF3;
 using rows::kF4;
 
 const char kWindows[] = "C:\\WINDOWS";
-// How detection spells F4: the same file to Windows, whose names ignore case.
-const char kF4Probed[] = "C:\\WINDOWS\\inf\\other\\vorlekvrkhpusb.inf";
 
 // What a machine holds, as a set of traces.
 enum Trace : unsigned {
@@ -120,46 +118,60 @@ std::vector<std::string> FileProbes(const sim::Machine& m)
     return probes;
 }
 
+// Which files the verdict looks at: none; the modem INF alone, which marks
+// an installation whose registry entries are gone; the INF files
+// (rows::kWin9xInfFiles), once the product is found; the modem INF, then
+// the INF files.
+enum FilesLooked { NO_FILE, MODEM_INF, INFS, MODEM_INF_THEN_INFS };
+
+size_t Count(FilesLooked looked)
+{
+    const size_t infs = rows::kWin9xInfFiles.size();
+    return looked == NO_FILE ? 0 : looked == MODEM_INF ? 1 : looked == INFS ? infs : 1 + infs;
+}
+
 struct Scenario {
     const char* name;
     unsigned traces;
     DetectionVerdict verdict;
     bool wdm;
-    size_t filesProbed;
+    FilesLooked filesProbed;
 };
 
 TEST(DetectOnWin9x, VerdictAndFlavourForEachInstallation)
 {
     const Scenario cases[] = {
-        {"nothing", 0, 0, false, 1},
-        {"other makers' devices only", kBystanders, 0, false, 1},
+        {"nothing", 0, 0, false, MODEM_INF},
+        {"other makers' devices only", kBystanders, 0, false, MODEM_INF},
         // The modem INF alone is an installation, found again among the INFs.
-        {"modem INF alone", kF1File, 0x11, false, 5},
-        {"modem INF among bystanders", kF1File | kBystanders, 0x11, false, 5},
+        {"modem INF alone", kF1File, 0x11, false, MODEM_INF_THEN_INFS},
+        {"modem INF among bystanders", kF1File | kBystanders, 0x11, false, MODEM_INF_THEN_INFS},
         // The other INFs are looked at only once the product is found.
-        {"precompiled modem INF alone", kF2File, 0, false, 1},
-        {"USB INFs alone", kF3File | kF4File, 0, false, 1},
-        {"VxD instance", kVxd, 0x01, false, 4},
-        {"VxD instance and modem INF", kVxd | kF1File, 0x11, false, 4},
-        {"VxD instance and its precompiled INF", kVxd | kF2File, 0x11, false, 4},
-        {"VxD instance and USB INF", kVxd | kF3File, 0x11, false, 4},
-        {"VxD instance and the system's INF copy", kVxd | kF4File, 0x11, false, 4},
-        {"VxD instance and every INF", kVxd | kAllInfs | kBystanders, 0x11, false, 4},
-        {"instance without DeviceKey", kNoDeviceKey, 0x02, false, 0},
-        {"instance without DeviceKey, every INF", kNoDeviceKey | kAllInfs, 0x02, false, 0},
-        {"instance without DeviceKey and a VxD instance", kNoDeviceKey | kVxd, 0x03, false, 0},
+        {"precompiled modem INF alone", kF2File, 0, false, MODEM_INF},
+        {"USB INFs alone", kF3File | kF4File, 0, false, MODEM_INF},
+        {"VxD instance", kVxd, 0x01, false, INFS},
+        {"VxD instance and modem INF", kVxd | kF1File, 0x11, false, INFS},
+        {"VxD instance and its precompiled INF", kVxd | kF2File, 0x11, false, INFS},
+        {"VxD instance and USB INF", kVxd | kF3File, 0x11, false, INFS},
+        {"VxD instance and the system's INF copy", kVxd | kF4File, 0x11, false, INFS},
+        {"VxD instance and every INF", kVxd | kAllInfs | kBystanders, 0x11, false, INFS},
+        {"instance without DeviceKey", kNoDeviceKey, 0x02, false, NO_FILE},
+        {"instance without DeviceKey, every INF", kNoDeviceKey | kAllInfs, 0x02, false, NO_FILE},
+        {"instance without DeviceKey and a VxD instance", kNoDeviceKey | kVxd, 0x03, false,
+         NO_FILE},
         {"instance without DeviceKey and a WDM instance", kNoDeviceKey | kWdm | kAllInfs, 0x03,
-         true, 0},
-        {"device not driven by VRKUSB", kOtherDevice, 0, false, 1},
-        {"device without Device value", kNoDevice, 0, false, 1},
-        {"device not driven by VRKUSB, USB INF", kOtherDevice | kF3File, 0, false, 1},
-        {"device not driven by VRKUSB, modem INF", kOtherDevice | kF1File, 0x11, false, 5},
-        {"WDM instance", kWdm, 0x01, true, 4},
-        {"WDM modem instance alone", kWdmModem, 0x01, true, 4},
-        {"WDM instance and the system's INF copy", kWdm | kF4File, 0x11, true, 4},
+         true, NO_FILE},
+        {"device not driven by VRKUSB", kOtherDevice, 0, false, MODEM_INF},
+        {"device without Device value", kNoDevice, 0, false, MODEM_INF},
+        {"device not driven by VRKUSB, USB INF", kOtherDevice | kF3File, 0, false, MODEM_INF},
+        {"device not driven by VRKUSB, modem INF", kOtherDevice | kF1File, 0x11, false,
+         MODEM_INF_THEN_INFS},
+        {"WDM instance", kWdm, 0x01, true, INFS},
+        {"WDM modem instance alone", kWdmModem, 0x01, true, INFS},
+        {"WDM instance and the system's INF copy", kWdm | kF4File, 0x11, true, INFS},
         {"WDM and WDM modem instances, every INF", kWdm | kWdmModem | kAllInfs | kBystanders, 0x11,
-         true, 4},
-        {"VxD and WDM instances", kVxd | kWdm, 0x01, true, 4},
+         true, INFS},
+        {"VxD and WDM instances", kVxd | kWdm, 0x01, true, INFS},
     };
     for (const Scenario& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +180,7 @@ TEST(DetectOnWin9x, VerdictAndFlavourForEachInstallation)
         Outcome o = Detect(m);
         EXPECT_EQ(c.verdict, o.verdict);
         EXPECT_EQ(c.wdm, o.wdm);
-        EXPECT_EQ(c.filesProbed, FileProbes(m).size());
+        EXPECT_EQ(Count(c.filesProbed), FileProbes(m).size());
     }
 }
 
@@ -231,25 +243,30 @@ TEST(DetectOnWin9x, EachInstanceNumberProbedOnceInEachClassThatIsThere)
 
 TEST(DetectOnWin9x, FilesInOrderAfterTheRegistry)
 {
+    // The INF files in the order the verdict looks at them, each answering
+    // as it is on the machine.
+    auto infs = [](unsigned traces) {
+        std::vector<std::string> looks = {"GetWindowsDirectory -> 10"};
+        const unsigned seeded[] = {kF3File, kF4File, kF1File, kF2File};
+        for (size_t i = 0; i < rows::kWin9xInfFiles.size(); ++i)
+            looks.push_back("GetFileAttributes " + rows::kWin9xInfFiles[i] +
+                            (i < 4 && (traces & seeded[i]) ? " -> 0" : " -> 2"));
+        return looks;
+    };
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::string> modemInf = {"GetWindowsDirectory -> 10",
+                                               std::string("GetFileAttributes ") + kF1 + " -> 0"};
     struct {
         const char* name;
         unsigned traces;
         std::vector<std::string> calls;
     } cases[] = {
         // The Windows directory is asked again before the INFs are looked at.
-        {"modem INF alone",
-         kF1File,
-         {"GetWindowsDirectory -> 10", std::string("GetFileAttributes ") + kF1 + " -> 0",
-          "GetWindowsDirectory -> 10", std::string("GetFileAttributes ") + kF3 + " -> 2",
-          std::string("GetFileAttributes ") + kF4Probed + " -> 2",
-          std::string("GetFileAttributes ") + kF1 + " -> 0",
-          std::string("GetFileAttributes ") + kF2 + " -> 2"}},
-        {"VxD instance, every INF",
-         kVxd | kAllInfs,
-         {"GetWindowsDirectory -> 10", std::string("GetFileAttributes ") + kF3 + " -> 0",
-          std::string("GetFileAttributes ") + kF4Probed + " -> 0",
-          std::string("GetFileAttributes ") + kF1 + " -> 0",
-          std::string("GetFileAttributes ") + kF2 + " -> 0"}},
+        {"modem INF alone", kF1File, join(modemInf, infs(kF1File))},
+        {"VxD instance, every INF", kVxd | kAllInfs, infs(kAllInfs)},
         {"nothing",
          0,
          {"GetWindowsDirectory -> 10", std::string("GetFileAttributes ") + kF1 + " -> 2"}},
@@ -476,11 +493,12 @@ TEST(DetectOnWin9x, WindowsDirectoryThatLeavesNoRoomIsAbsent)
     m.AddFile((windows + "\\inf\\other\\vorlekvrkhpusb.inf").substr(0, 259));
     Outcome o = Detect(m);
     EXPECT_EQ(0x01, o.verdict);
-    EXPECT_EQ(
-        std::vector<std::string>({"GetFileAttributes " + windows + "\\inf\\vrkhpusb.inf -> 2",
-                                  "GetFileAttributes " + windows + "\\inf\\mdmvrk2u.inf -> 2",
-                                  "GetFileAttributes " + windows + "\\inf\\mdmvrk2u.pnf -> 2"}),
-        FileProbes(m));
+    std::vector<std::string> fitting;
+    for (const std::string& f : rows::kWin9xInfFiles)
+        if (rows::Below(windows, f.c_str()).size() < 260)
+            fitting.push_back("GetFileAttributes " + rows::Below(windows, f.c_str()) + " -> 2");
+    ASSERT_EQ(rows::kWin9xInfFiles.size() - 1, fitting.size()) << "one does not fit";
+    EXPECT_EQ(fitting, FileProbes(m));
 
     // A directory the host cannot give, or one too long for its buffer.
     for (int variant = 0; variant < 2; ++variant) {

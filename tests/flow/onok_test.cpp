@@ -794,8 +794,18 @@ TEST(OnOK, Win9xLooksAgainAtWhatItTried)
         expected.push_back(Look(f, false));
     for (const std::string& k : kSharedKeys)
         expected.push_back(LookKey(k));
-    expected.insert(expected.end(), {Look(kF3, false), Look(kF1, false), Look(kF2, false),
-                                     LookKey(k7, 0), "RegCloseKey " + k7 + " -> 0"});
+    // The VxD sequence's files and keys the WDM sequence had not tried: K7
+    // stays, with the key below it that may not be deleted.
+    for (const std::string& f : kVxdFiles)
+        if (std::find(kWdmFiles.begin(), kWdmFiles.end(), f) == kWdmFiles.end())
+            expected.push_back(Look(f, false));
+    for (const std::string& k : kVxdKeys) {
+        if (std::find(kWdmKeys.begin(), kWdmKeys.end(), k) != kWdmKeys.end())
+            continue;
+        expected.push_back(LookKey(k, k == k7 ? 0 : ERROR_FILE_NOT_FOUND));
+        if (k == k7)
+            expected.push_back("RegCloseKey " + k7 + " -> 0");
+    }
     lookClass(expected, kUsbClass);
     for (const char* cls : {kWdmModemClass, kWdmClass, kModemClass, kUsbClass})
         for (const std::string& key : listing::InstancesToOpen(m, cls))

@@ -228,8 +228,8 @@ inline void CheckWin98Promises(const sim::Machine& m, std::vector<std::string>* 
         infs += m.ops[i].call == "GetFileAttributes";
         windowsDirs += m.ops[i].call == "GetWindowsDirectory";
     }
-    if (infs > 4)
-        pBroken->push_back("more files looked at than the four INF files");
+    if (infs > static_cast<long>(rows::kWin9xInfFiles.size()))
+        pBroken->push_back("more files looked at than the INF files");
     if (windowsDirs > 2)
         pBroken->push_back("the Windows directory asked more than twice");
 }

@@ -3,6 +3,8 @@
 // left afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -131,9 +133,11 @@ TEST_F(Removal, WdmFirstThenWhatTheVxdFlavourLeft)
 {
     SeedBystanders(m);
     SeedWdmInstall(m);
-    m.AddFile(kF1, "[Version]\r\n");
-    m.AddFile(kF2, "PNF");
-    m.AddFile(kF3, "[Version]\r\n");
+    for (const std::string& f : kVxdFiles)
+        if (!m.FileExists(f))
+            m.AddFile(f, "[Version]\r\n");
+    for (const std::string& k : kVxdKeys)
+        m.AddKey(k);
     m.AddKey(std::string(kUsbModemEnum) + "\\5&1A2B3C4D&0&1&0");
     m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc); // no DeviceKey
     SeedSharedStack(m);
@@ -148,8 +152,9 @@ TEST_F(Removal, WdmFirstThenWhatTheVxdFlavourLeft)
                                VxdSequenceAfterWdm(),
                                {Tree(Instance(kUsbClass, 0))}});
     EXPECT_EQ(expected, m.Writes());
-    for (const char* f : {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9})
-        EXPECT_FALSE(m.FileExists(f)) << f;
+    for (const std::vector<std::string>* files : {&kVxdFiles, &kWdmFiles, &kSharedFiles})
+        for (const std::string& f : *files)
+            EXPECT_FALSE(m.FileExists(f)) << f;
     // The modem instance the WDM sequence deleted is not probed again by the
     // VxD sequence's scan of the modem class.
     bool deleted = false;
@@ -356,9 +361,17 @@ TEST_F(Removal, NoDirectoryMeansNoFilePathsButKeysStillGo)
     m.windowsDirFails = true;
     m.systemDirFails = true;
     Run();
-    const Seq expected = Join({{Tree(kMapsys), Tree(kUsbEnum), Tree(kUsbModemEnum)},
-                               VxdInstanceRemoval(),
-                               {Tree(kWdmModemEnum, ERROR_FILE_NOT_FOUND)}});
+    // The shared stack's keys and the VxD sequence's, then its instances,
+    // then the WDM sequence's keys that are not the VxD's (none there).
+    Seq keys;
+    for (const std::vector<std::string>* rowKeys : {&kSharedKeys, &kVxdKeys})
+        for (const std::string& k : *rowKeys)
+            keys.push_back(Tree(k));
+    Seq wdmKeys;
+    for (const std::string& k : kWdmKeys)
+        if (std::find(kVxdKeys.begin(), kVxdKeys.end(), k) == kVxdKeys.end())
+            wdmKeys.push_back(Tree(k, ERROR_FILE_NOT_FOUND));
+    const Seq expected = Join({keys, VxdInstanceRemoval(), wdmKeys});
     EXPECT_EQ(expected, m.Writes());
 }
 
@@ -378,8 +391,10 @@ TEST_F(Removal, APathThatDoesNotFitIsSkippedNotCut)
     Seq expected;
     for (const std::string& f : kSharedFiles)
         expected.push_back(Del(f, false));
-    expected.insert(expected.end(),
-                    {Del(Below(w, kF3), false), Del(Below(w, kF1)), Del(Below(w, kF2), false)});
+    // The VxD sequence's files that fit below it; only F1 is there.
+    for (const std::string& f : kVxdFiles)
+        if (Below(w, f.c_str()).size() < MAX_PATH)
+            expected.push_back(Del(Below(w, f.c_str()), f == kF1));
     EXPECT_EQ(expected, files);
 }
 

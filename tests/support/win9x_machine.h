@@ -66,7 +66,7 @@ inline void SeedSharedStack(sim::Machine& m)
 // detection follows through DeviceKey to a Device of "VRKUSB...", the
 // enumerated USB device and modem with instances beneath them (names of
 // equal length, as the system makes them), the modem class instance, and the
-// INF files F1 to F4.
+// VxD sequence's INF files and keys (kVxdFiles, kVxdKeys).
 inline void SeedVxdInstall(sim::Machine& m)
 {
     m.SetString(Instance(kUsbClass, 0), "DriverDesc", kProductDesc);
@@ -79,17 +79,17 @@ inline void SeedVxdInstall(sim::Machine& m)
     m.SetString(Instance(kModemClass, 0), "PortDriver", "sysfport.vxd");
     m.SetString(Instance(kModemClass, 0), "InfPath", "MDMVRK2U.INF");
     m.SetString(Instance(kModemClass, 0), "DriverDesc", "KR420-BDX USB Modem");
-    m.AddFile(kF1, "[Version]\r\n");
-    m.AddFile(kF2, "PNF");
-    m.AddFile(kF3, "[Version]\r\n");
-    m.AddFile(kF4, "[Version]\r\n");
+    for (const std::string& f : kVxdFiles)
+        m.AddFile(f, "[Version]\r\n");
+    for (const std::string& k : kVxdKeys)
+        m.AddKey(k);
     SeedSharedStack(m);
 }
 
 // The product with the WDM modem driver: instances in the WDM and WDM modem
 // classes that name its hardware id, the WDM modem's modem class instance,
-// the enumerated USB device and WDM modem, and the system's INF copies F4
-// and F5.
+// the enumerated USB device and WDM modem, and the system's INF copies and
+// the WDM sequence's keys (kWdmFiles, kWdmKeys).
 inline void SeedWdmInstall(sim::Machine& m)
 {
     m.SetString(Instance(kWdmClass, 2), "MatchingDeviceId", kHardwareId);
@@ -98,8 +98,10 @@ inline void SeedWdmInstall(sim::Machine& m)
     m.SetString(Instance(kModemClass, 2), "PortDriver", "wdmmdmld.vxd");
     m.SetString(std::string(kUsbEnum) + "\\5&1A2B3C4D&0&1", "Driver", "Wdm\\0002");
     m.SetString(std::string(kWdmModemEnum) + "\\5&1A2B3C4D&0&1", "Driver", "Modem\\0002");
-    m.AddFile(kF4, "[Version]\r\n");
-    m.AddFile(kF5, "[Version]\r\n");
+    for (const std::string& f : kWdmFiles)
+        m.AddFile(f, "[Version]\r\n");
+    for (const std::string& k : kWdmKeys)
+        m.AddKey(k);
 }
 
 // What the removal records, part by part in the order it deletes; a test
