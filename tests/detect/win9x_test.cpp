@@ -330,12 +330,13 @@ TEST(DetectOnWin9x, ScansInstanceNumbersZeroTo255)
 
 // The instances are the listed names the numbered scan would print: exactly
 // four decimal digits, 0000 to 0255. Names beside them that bear the
-// product's texts ("0256", "00003", "3", "000A") are not opened; a class
-// holding more sub-keys than the 256 numbers, or one that cannot be counted,
-// is probed number by number, as the scan always was.
+// product's texts ("0256", "00003", "00071", "3", "000A") are not opened, nor
+// the number their first four digits would give ("00071" is no 0007); a
+// class holding more sub-keys than the 256 numbers, or one that cannot be
+// counted, is probed number by number, as the scan always was.
 TEST(DetectOnWin9x, OpensOnlyTheListedNamesThatAreInstanceNumbers)
 {
-    const std::vector<std::string> others = {"0256", "00003", "3", "000A"};
+    const std::vector<std::string> others = {"0256", "00003", "00071", "3", "000A"};
     enum Shape { kAsListed, kCrowded, kUncounted };
     for (const char* cls : {kUsbClass, kWdmClass, kWdmModemClass})
         for (Shape shape : {kAsListed, kCrowded, kUncounted}) {

@@ -208,6 +208,8 @@ const ModemCase kModemCases[] = {
     {"that id in lower case after another enumerator", nullptr, nullptr, "ROOT\\MDM\\\\vkq9901",
      false, true, false},
     {"that id shorter than its enumerator", nullptr, nullptr, "VKQ9901", false, false, false},
+    // Both tests take it: the sequence that goes first does.
+    {"both tests take it", "sysfport.vxd", "MDMVRK2U.INF", "WDM_MODEM\\VKQ9901", true, true, true},
 };
 
 TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
@@ -232,6 +234,15 @@ TEST(RemovalModemInstances, EachSequenceTakesOnlyItsOwn)
             removal.RemoveOnWin9x(plan);
             const char* order = vxdFirst ? " (VxD first)" : " (WDM first)";
             EXPECT_EQ(!(c.deletedByVxd || c.deletedByWdm), m.KeyExists(key)) << c.name << order;
+            // The sequence that takes it: the first one when both would.
+            const std::vector<std::string> paths = PlanPaths(plan);
+            for (unsigned i = 0; i < paths.size(); ++i) {
+                if (paths[i] != key)
+                    continue;
+                const unsigned taker =
+                    c.deletedByVxd && (vxdFirst || !c.deletedByWdm) ? fp::GROUP_VXD : fp::GROUP_WDM;
+                EXPECT_EQ(taker, plan.ItemAt(i).group) << c.name << order;
+            }
             bool read = false;
             for (const sim::Op& op : m.ops)
                 read |= op.call == "RegQueryValue" && op.name == "InfPath";
