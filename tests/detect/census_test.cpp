@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "remove/removal.h"
+#include "detect/plan.h"
 #include "tests/sim/sim_machine.h"
 #include "tests/support/win9x_machine.h"
 
