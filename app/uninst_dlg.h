@@ -49,6 +49,9 @@ public:
     // The box of the outcome, and on 95/98/Me the restart it offers. dwPressed
     // is the moment of the press (HostBeginWork), which each box is handed.
     void ShowOutcome(Outcome outcome, const CLeftovers& left, DWORD dwPressed);
+    // The work of "はい" whether the dialog is shown or not: Uninstall, then
+    // ShowOutcome; returns the outcome.
+    Outcome UninstallAndTell(DWORD dwPressed);
     // A box shown and the button pressed; in a run without the dialog the
     // switches answer it, and nothing is shown. Then the restart asked for.
     int AskUser(const char* pszText, UINT uStyle, BoxPlace place, DWORD dwPressed);

@@ -47,11 +47,16 @@ void CUninstallDlg::OnOK()
     m_bWorking = true;
     // The moment of the press goes to every box: each waits until the input
     // that began with it has stopped.
-    DWORD dwPressed = HostBeginWork(m_hWnd);
+    UninstallAndTell(HostBeginWork(m_hWnd));
+    CDialog::OnOK();
+}
+
+Outcome CUninstallDlg::UninstallAndTell(DWORD dwPressed)
+{
     CRemoval removal;
     const Outcome outcome = Uninstall(removal);
     ShowOutcome(outcome, removal.Leftovers(), dwPressed);
-    CDialog::OnOK();
+    return outcome;
 }
 
 bool CUninstallDlg::IsInstalledVerdict(DetectionVerdict v)
@@ -131,10 +136,7 @@ ExitCode CUninstallDlg::Run()
         // The work of "はい", with no dialog: the Windows it runs on is
         // classified as OnInitDialog does, and there is no press to wait out.
         m_nOsKind = ClassifyHost(HostGetVersion());
-        CRemoval removal;
-        const Outcome outcome = Uninstall(removal);
-        ShowOutcome(outcome, removal.Leftovers(), 0);
-        return ExitCodeFor(m_line, outcome);
+        return ExitCodeFor(m_line, UninstallAndTell(0));
     }
     if (m_line.ShowsUsage()) {
         // No dialog and no press: the box alone, owned by nobody.
