@@ -458,8 +458,12 @@ bool ParseArguments(int argc, char** argv, Options& opt)
     opt.showActive = opt.noDialog = false;
     for (int i = 1; i < argc; ++i) {
         const char* name = argv[i];
-        if (strcmp(name, "--show-active") == 0 || strcmp(name, "--no-dialog") == 0) {
-            (name[2] == 's' ? opt.showActive : opt.noDialog) = true;
+        if (strcmp(name, "--show-active") == 0) {
+            opt.showActive = true;
+            continue;
+        }
+        if (strcmp(name, "--no-dialog") == 0) {
+            opt.noDialog = true;
             continue;
         }
         if (i + 1 == argc)

@@ -29,12 +29,11 @@ inline bool AnsiRuleByStrNICmp(const BYTE* p, size_t cb, const char* text, unsig
 }
 
 // ContainsProductName's rule: the form is the one IsTextUnicode decides, or
-// A byte-order mark makes it UTF-16 whatever the length.
+// UTF-16 whatever the length when the byte-order mark begins the file.
 inline bool PlainContainsRule(const BYTE* p, size_t cb, const char* text, unsigned nChars)
 {
-    const std::string bytes(reinterpret_cast<const char*>(p), cb);
     size_t cbRead;
-    return content::ReadAsUtf16(bytes, HostIsTextUnicode(p, static_cast<int>(cb)), &cbRead)
+    return content::ReadAsUtf16(p, cb, HostIsTextUnicode(p, static_cast<int>(cb)), &cbRead)
                ? WideRule(p, cbRead, text, nChars)
                : AnsiRule(p, cbRead, text, nChars);
 }

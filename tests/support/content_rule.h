@@ -56,14 +56,13 @@ inline bool NamesProduct(const std::string& bytes, bool unicode, const std::stri
 // system's IsTextUnicode answers exactly 1, all of them; when it does not
 // but the file begins with the byte-order mark FF FE (IsTextUnicode refuses
 // every odd length), all but an odd last byte.
-inline bool ReadAsUtf16(const std::string& bytes, int isTextUnicode, size_t* cbRead)
+inline bool ReadAsUtf16(const unsigned char* p, size_t cb, int isTextUnicode, size_t* cbRead)
 {
-    *cbRead = bytes.size();
+    *cbRead = cb;
     if (isTextUnicode == 1)
         return true;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        *cbRead = bytes.size() & ~static_cast<size_t>(1);
+    if (cb >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        *cbRead = cb & ~static_cast<size_t>(1);
         return true;
     }
     return false;
@@ -74,7 +73,8 @@ inline bool ReadAsUtf16(const std::string& bytes, int isTextUnicode, size_t* cbR
 inline bool FileNamesProduct(const std::string& bytes, int isTextUnicode, const std::string& name)
 {
     size_t cb;
-    bool wide = ReadAsUtf16(bytes, isTextUnicode, &cb);
+    bool wide = ReadAsUtf16(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                            isTextUnicode, &cb);
     return NamesProduct(bytes.substr(0, cb), wide, name);
 }
 
